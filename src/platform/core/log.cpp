@@ -1,0 +1,76 @@
+#include "platform/core/log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace tr {
+namespace {
+struct LogState {
+  LogLevel stderrLevel = LogLevel::Debug;
+  std::map<int, Log::Sink> sinks;
+  int nextId = 1;
+};
+LogState& state() {
+  static LogState s;
+  return s;
+}
+const char* levelName(LogLevel l) {
+  switch (l) {
+    case LogLevel::Debug: return "debug";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+}  // namespace
+
+void Log::debug(std::string_view c, std::string_view m) { write(LogLevel::Debug, c, m); }
+void Log::warning(std::string_view c, std::string_view m) { write(LogLevel::Warning, c, m); }
+void Log::error(std::string_view c, std::string_view m) { write(LogLevel::Error, c, m); }
+
+void Log::write(LogLevel level, std::string_view context, std::string_view message) {
+  LogState& s = state();
+  if (level >= s.stderrLevel) {
+    std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(context.size()), context.data(),
+                 int(message.size()), message.data());
+  }
+  if (s.sinks.empty()) return;
+  LogLine line{level, std::string(context), std::string(message)};
+  auto sinks = s.sinks;  // a sink may remove itself
+  for (auto& [id, sink] : sinks) sink(line);
+}
+
+void Log::setStderrLevel(LogLevel level) { state().stderrLevel = level; }
+
+int Log::addSink(Sink sink) {
+  LogState& s = state();
+  int id = s.nextId++;
+  s.sinks[id] = std::move(sink);
+  return id;
+}
+
+void Log::removeSink(int id) { state().sinks.erase(id); }
+
+LogCapture::LogCapture() {
+  id_ = Log::addSink([this](const LogLine& l) { lines_.push_back(l); });
+}
+LogCapture::~LogCapture() { Log::removeSink(id_); }
+
+bool LogCapture::contains(std::string_view text, LogLevel level) const {
+  for (auto& l : lines_)
+    if (l.level == level && (l.message.find(text) != std::string::npos || l.context.find(text) != std::string::npos))
+      return true;
+  return false;
+}
+bool LogCapture::contains(std::string_view text) const {
+  for (auto& l : lines_)
+    if (l.message.find(text) != std::string::npos) return true;
+  return false;
+}
+int LogCapture::count(std::string_view m) const {
+  int n = 0;
+  for (auto& l : lines_) n += (l.message == m);
+  return n;
+}
+
+}  // namespace tr
