@@ -1,0 +1,89 @@
+#include "platform/core/engine.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/prefs/pref_store.h"
+
+#ifndef TR_ASSET_DIR
+#define TR_ASSET_DIR "assets"
+#endif
+
+namespace tr {
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  current_ = this;
+  assetDir_ = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir;
+  prefs_ = std::make_unique<PrefStore>();
+  if (!options_.inMemoryPrefs) {
+    std::string err;
+    if (!prefs_->open(PrefStore::resolveDir(options_.dataDir), &err))
+      Log::error("Engine", "preference store unavailable, progress will not be kept: " + err);
+  }
+  time_ = std::make_unique<Time>();
+  world_ = std::make_unique<World>();
+  scheduler_ = std::make_unique<Scheduler>(*time_);
+  scenes_ = std::make_unique<SceneManager>(assetDir_ + "/scenes");
+  prefabs_ = std::make_unique<PrefabLibrary>(assetDir_ + "/prefabs");
+}
+
+Engine::~Engine() {
+  // Objects go first: their destroy moments may still reach the backends.
+  world_.reset();
+  scheduler_.reset();
+  systems_.clear();
+  prefabs_.reset();
+  scenes_.reset();
+  time_.reset();
+  prefs_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Engine::addSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std::move(s)); }
+
+void Engine::frame(double realSeconds) {
+  int steps = time_->beginFrame(realSeconds);
+  time_->advanceGameClock();
+  for (auto& s : systems_) s->beginFrame();
+  world_->runStarts();
+  for (int i = 0; i < steps; ++i) {
+    time_->beginFixedStep();
+    world_->runFixedUpdate();
+    for (auto& s : systems_) s->fixedStep(Time::kFixedStep);
+    time_->endFixedStep();
+  }
+  world_->runUpdate();
+  scheduler_->tick();
+  world_->runLateUpdate();
+  for (auto& s : systems_) s->render();
+  world_->flushDestroyed(time_->time());
+  scenes_->processPendingLoad();
+  for (auto& s : systems_) s->endFrame();
+}
+
+void Engine::runFrames(int n) {
+  for (int i = 0; i < n && !quit_; ++i) frame(options_.headlessFrameStep);
+}
+
+bool Engine::runUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames && !quit_; ++i) {
+    if (done()) return true;
+    frame(options_.headlessFrameStep);
+  }
+  return done();
+}
+
+GameObject* Engine::createObject(std::string name, ObjectRef parent) {
+  return world_->createObject(std::move(name), scenes_->activeScene() ? scenes_->activeScene() : 1, parent);
+}
+
+GameObject* Engine::instantiate(GameObject& original, ObjectRef parent) {
+  SceneId s = parent ? parent->scene() : (scenes_->activeScene() ? scenes_->activeScene() : 1);
+  return copyObject(original, parent, s);
+}
+
+GameObject* Engine::instantiatePrefab(std::string_view name, ObjectRef parent) {
+  GameObject* t = prefabs_->get(name);
+  return t ? instantiate(*t, parent) : nullptr;
+}
+
+}  // namespace tr

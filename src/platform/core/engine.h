@@ -1,0 +1,94 @@
+// The engine: owns the world, time, scheduler, scenes, prefabs, the
+// preference store and the backends, and runs frames in a fixed order:
+//
+//   1. backends' beginFrame (input)
+//   2. start of components enabled since the last frame
+//   3. fixed steps due this frame: fixedUpdate, then physics and its events
+//   4. update
+//   5. timed routines and delayed calls
+//   6. lateUpdate
+//   7. render (cameras, after-render moments)
+//   8. destruction of objects marked this frame (or due by a timer)
+//   9. a scene load asked for during the frame
+//
+// One Engine exists at a time; it is the class-wide instance the engine
+// layer reaches through Engine::current().
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/prefab_library.h"
+#include "platform/core/scene_manager.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+namespace tr {
+
+class PrefStore;
+
+struct EngineOptions {
+  bool headless = true;
+  std::string assetDir;  // empty = the build's asset folder
+  std::string dataDir;   // where the preference store lives; empty = default
+  bool inMemoryPrefs = false;  // tests: no file at all
+  double headlessFrameStep = 0.02;  // real seconds per headless frame
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine* current() { return current_; }
+
+  const EngineOptions& options() const { return options_; }
+  const std::string& assetDir() const { return assetDir_; }
+  World& world() { return *world_; }
+  Time& time() { return *time_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  SceneManager& scenes() { return *scenes_; }
+  PrefabLibrary& prefabs() { return *prefabs_; }
+  PrefStore& prefs() { return *prefs_; }
+
+  void addSystem(std::unique_ptr<EngineSystem> s);
+  template <class T>
+  T* system() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // One frame of `realSeconds`.
+  void frame(double realSeconds);
+  // Headless: `n` frames of the fixed headless step (stops early on quit).
+  void runFrames(int n);
+  // Runs frames until `done` returns true or `maxFrames` pass; true if done.
+  bool runUntil(const std::function<bool()>& done, int maxFrames);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Creates an object in the active scene at run time.
+  GameObject* createObject(std::string name, ObjectRef parent = {});
+  GameObject* instantiate(GameObject& original, ObjectRef parent = {});
+  GameObject* instantiatePrefab(std::string_view name, ObjectRef parent = {});
+
+ private:
+  static inline Engine* current_ = nullptr;
+  EngineOptions options_;
+  std::string assetDir_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<Time> time_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<PrefabLibrary> prefabs_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  bool quit_ = false;
+};
+
+}  // namespace tr

@@ -1,0 +1,77 @@
+#include "platform/core/prefab_library.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/world.h"
+
+namespace tr {
+
+PrefabLibrary::PrefabLibrary(std::string prefabDir) : dir_(std::move(prefabDir)) { current_ = this; }
+
+PrefabLibrary::~PrefabLibrary() {
+  if (current_ == this) current_ = nullptr;
+}
+
+void PrefabLibrary::addGenerator(std::string prefix, Generator g) { generators_.emplace_back(std::move(prefix), std::move(g)); }
+
+GameObject* PrefabLibrary::addFromJson(const std::string& name, const nlohmann::json& doc, std::string* error) {
+  std::string file = "prefab '" + name + "'";
+  auto fail = [&](const std::string& m) -> GameObject* {
+    if (error) *error = m;
+    Log::error("PrefabLibrary", m);
+    return nullptr;
+  };
+  if (!doc.is_object() || !doc.contains("object")) return fail(file + ": a prefab file holds one \"object\"");
+  if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
+    return fail(file + ": the prefab contains itself");
+  loading_.push_back(name);
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  bool ok = SceneLoader::build(nlohmann::json::array({doc["object"]}), file, /*scene=*/0, roots, errors);
+  loading_.pop_back();
+  if (!ok) {
+    std::string all;
+    for (auto& e : errors) {
+      Log::error("PrefabLibrary", e);
+      all += (all.empty() ? "" : "; ") + e;
+    }
+    if (error) *error = all;
+    return nullptr;
+  }
+  templates_[name] = roots[0]->ref();
+  return roots[0];
+}
+
+GameObject* PrefabLibrary::get(std::string_view name, std::string* error) {
+  auto it = templates_.find(name);
+  if (it != templates_.end()) return it->second.get();
+  std::string n(name);
+  for (auto& [prefix, gen] : generators_) {
+    if (!n.starts_with(prefix)) continue;
+    if (auto doc = gen(n)) return addFromJson(n, *doc, error);
+  }
+  if (n.find("..") != std::string::npos || n.starts_with("/")) {
+    std::string m = "prefab name '" + n + "' is not a plain name";
+    Log::error("PrefabLibrary", m);
+    if (error) *error = m;
+    return nullptr;
+  }
+  nlohmann::json doc;
+  std::string err;
+  if (!SceneLoader::readJson(dir_ + "/" + n + ".json", doc, err)) {
+    std::string m = "prefab '" + n + "': " + err;
+    Log::error("PrefabLibrary", m);
+    if (error) *error = m;
+    return nullptr;
+  }
+  return addFromJson(n, doc, error);
+}
+
+GameObject* PrefabLibrary::instantiate(std::string_view name, ObjectRef parent, SceneId scene) {
+  GameObject* t = get(name);
+  return t ? copyObject(*t, parent, scene) : nullptr;
+}
+
+}  // namespace tr

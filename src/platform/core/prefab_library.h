@@ -1,0 +1,48 @@
+// Prefabs: object templates kept outside every scene. A template is read
+// from assets/prefabs/<name>.json (or made by a registered generator for
+// names with its prefix) the first time it is used, and kept for the run.
+// Templates never run: they are copied into scenes.
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace tr {
+
+class PrefabLibrary {
+ public:
+  explicit PrefabLibrary(std::string prefabDir);
+  ~PrefabLibrary();
+  static PrefabLibrary* current() { return current_; }
+
+  // A generator returns the prefab document ({"object": {...}}) for a name,
+  // or nothing when it does not know the name.
+  using Generator = std::function<std::optional<nlohmann::json>(std::string_view name)>;
+  void addGenerator(std::string prefix, Generator g);
+
+  // The template, loading it on first use; null with *error set (and logged)
+  // when it cannot be loaded.
+  GameObject* get(std::string_view name, std::string* error = nullptr);
+  // A copy of the template in a scene, under `parent` when given.
+  GameObject* instantiate(std::string_view name, ObjectRef parent, SceneId scene);
+  bool isLoaded(std::string_view name) const { return templates_.count(std::string(name)) > 0; }
+  size_t loadedCount() const { return templates_.size(); }
+  // Adds a template built from a document (tests, generated content).
+  GameObject* addFromJson(const std::string& name, const nlohmann::json& doc, std::string* error);
+
+ private:
+  static inline PrefabLibrary* current_ = nullptr;
+  std::string dir_;
+  std::vector<std::pair<std::string, Generator>> generators_;
+  std::map<std::string, ObjectRef, std::less<>> templates_;
+  std::vector<std::string> loading_;  // guards against a prefab that contains itself
+};
+
+}  // namespace tr

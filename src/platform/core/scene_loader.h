@@ -1,0 +1,41 @@
+// Builds scene objects from scene and prefab files (JSON):
+//
+//   { "name": "garage", "settings": {...},
+//     "objects": [ { "name": "Car", "tag": "Player", "active": true,
+//                    "position": [0,0,0], "rotation": [0,90,0], "scale": [1,1,1],
+//                    "components": [ { "type": "Rotate", "speed": 30 } ],
+//                    "children": [ ... ] },
+//                  { "prefab": "Coin", "name": "Coin1", "position": [...] } ] }
+//
+// A prefab file holds one "object". References are "@path/from/top" for an
+// object and "@path#Type" for a component; they resolve after the whole file
+// is built. A broken file is rejected as a whole: nothing of it stays, and
+// every problem is reported with the file, the object path and the field.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace tr {
+
+class SceneLoader {
+ public:
+  // Builds the objects of `list` (an array of object entries) as dormant
+  // roots in `scene`. On failure returns false, destroys what it built and
+  // fills `errors`.
+  static bool build(const nlohmann::json& list, const std::string& file, SceneId scene,
+                    std::vector<GameObject*>& roots, std::vector<std::string>& errors);
+
+  // Reads and parses a JSON file; false with a message naming the file.
+  static bool readJson(const std::string& path, nlohmann::json& out, std::string& error);
+};
+
+// Copies an object with all children and components. References that point
+// inside the copied tree point to the copies; others stay. The copy wakes
+// (its creation moments run) once it is complete, unless `dormant`.
+GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant = false);
+
+}  // namespace tr

@@ -1,0 +1,124 @@
+#include "platform/core/scene_manager.h"
+
+#include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/world.h"
+
+namespace tr {
+
+SceneManager::SceneManager(std::string sceneDir) : dir_(std::move(sceneDir)) { current_ = this; }
+
+SceneManager::~SceneManager() {
+  if (current_ == this) current_ = nullptr;
+}
+
+void SceneManager::setBuildList(std::vector<std::string> names) { build_ = std::move(names); }
+
+bool SceneManager::loadBuildList(std::string* error) {
+  nlohmann::json doc;
+  std::string err;
+  std::string file = dir_ + "/build.json";
+  if (!SceneLoader::readJson(file, doc, err)) {
+    if (error) *error = err;
+    return false;
+  }
+  if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
+    if (error) *error = "'" + file + "': expected {\"scenes\": [names]}";
+    return false;
+  }
+  build_.clear();
+  for (auto& s : doc["scenes"]) {
+    if (!s.is_string()) {
+      if (error) *error = "'" + file + "': scene names must be strings";
+      return false;
+    }
+    build_.push_back(s.get<std::string>());
+  }
+  return true;
+}
+
+int SceneManager::buildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < build_.size(); ++i)
+    if (build_[i] == name) return int(i);
+  return -1;
+}
+
+std::string SceneManager::activeSceneName() const {
+  return activeIndex_ >= 0 && activeIndex_ < int(build_.size()) ? build_[size_t(activeIndex_)] : std::string();
+}
+
+bool SceneManager::loadScene(int index) {
+  if (index < 0 || index >= int(build_.size())) {
+    Log::error("SceneManager", "no scene at build index " + std::to_string(index));
+    return false;
+  }
+  pending_ = index;
+  return true;
+}
+
+bool SceneManager::loadScene(std::string_view name) {
+  int i = buildIndexOf(name);
+  if (i < 0) {
+    Log::error("SceneManager", "no scene named '" + std::string(name) + "' in the build list");
+    return false;
+  }
+  return loadScene(i);
+}
+
+bool SceneManager::processPendingLoad() {
+  if (!pending_) return false;
+  int i = *pending_;
+  pending_.reset();
+  return loadNow(i);
+}
+
+void SceneManager::dontDestroyOnLoad(GameObject& root) {
+  GameObject* r = &root;
+  while (GameObject* p = r->parent().get()) r = p;
+  World::current()->moveToScene(r, kPersistent);
+}
+
+bool SceneManager::loadNow(int index) {
+  if (index < 0 || index >= int(build_.size())) {
+    Log::error("SceneManager", "no scene at build index " + std::to_string(index));
+    return false;
+  }
+  const std::string& name = build_[size_t(index)];
+  std::string file = dir_ + "/" + name + ".json";
+  nlohmann::json doc;
+  std::string err;
+  auto reject = [&](const std::vector<std::string>& errs) {
+    for (auto& e : errs) Log::error("SceneManager", e);
+    Log::error("SceneManager", "scene '" + name + "' was not loaded; the game goes on with " +
+                                   (active_ ? "scene '" + activeSceneName() + "'" : std::string("no scene")));
+    return false;
+  };
+  if (!SceneLoader::readJson(file, doc, err)) return reject({err});
+  if (!doc.is_object() || !doc.contains("objects")) return reject({"'" + file + "': a scene file holds \"objects\""});
+
+  World& world = *World::current();
+  SceneId id = nextId_++;
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  if (!SceneLoader::build(doc["objects"], file, id, roots, errors)) return reject(errors);
+
+  // Unload: disable everything of the old scene, then destroy it.
+  if (active_) {
+    std::vector<GameObject*> old = world.roots(active_);
+    for (GameObject* r : old) r->setDormant(true);
+    for (GameObject* r : old) world.destroyNow(r);
+    if (Scheduler::current()) Scheduler::current()->prune();
+    for (auto& f : onSceneUnloaded) f();
+  }
+  active_ = id;
+  activeIndex_ = index;
+  ++loads_;
+  nlohmann::json settings = doc.contains("settings") ? doc["settings"] : nlohmann::json::object();
+  for (auto& f : onSceneSettings) f(settings);
+  for (GameObject* r : roots) r->setDormant(false);
+  Log::debug("SceneManager", "loaded scene '" + name + "' (build index " + std::to_string(index) + ")");
+  return true;
+}
+
+}  // namespace tr

@@ -1,0 +1,62 @@
+// The transform of a scene object: local position, rotation and scale
+// relative to the parent, and world-space views derived from them.
+#pragma once
+#include "platform/core/math.h"
+
+namespace tr {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+
+  Vec3 localPosition() const { return pos_; }
+  Quat localRotation() const { return rot_; }
+  Vec3 localScale() const { return scale_; }
+  void setLocalPosition(Vec3 p) { pos_ = p; }
+  void setLocalRotation(Quat q) { rot_ = glm::normalize(q); }
+  void setLocalScale(Vec3 s) { scale_ = s; }
+  Vec3 localEulerAngles() const { return toEulerDegrees(rot_); }
+  void setLocalEulerAngles(Vec3 deg) { rot_ = eulerDegrees(deg); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  Vec3 eulerAngles() const { return toEulerDegrees(rotation()); }
+  void setPosition(Vec3 p);
+  void setRotation(Quat q);
+  void setEulerAngles(Vec3 deg) { setRotation(eulerDegrees(deg)); }
+  void setPositionAndRotation(Vec3 p, Quat q) {
+    setPosition(p);
+    setRotation(q);
+  }
+
+  Mat4 localMatrix() const;
+  Mat4 worldMatrix() const;
+  Mat4 parentWorldMatrix() const;
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+  Vec3 transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
+  Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1)); }
+
+  // Turns the object so its forward (+z) points at the target.
+  void lookAt(Vec3 target, Vec3 worldUp = kUp);
+  // Rotates the object about a world axis through a world point.
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  // Rotates by Euler degrees about the object's own axes.
+  void rotateLocal(Vec3 degrees);
+  void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+
+  GameObject& gameObject() const { return *owner_; }
+
+ private:
+  GameObject* owner_;
+  Vec3 pos_{0};
+  Quat rot_{1, 0, 0, 0};
+  Vec3 scale_{1};
+};
+
+}  // namespace tr

@@ -1,0 +1,301 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/reflect.h"
+#include "platform/core/time.h"
+
+namespace tr {
+
+World* World::current_ = nullptr;
+
+namespace detail {
+GameObject* lookupObject(HandleId id) { return World::current() ? World::current()->object(id) : nullptr; }
+Component* lookupComponent(HandleId id) { return World::current() ? World::current()->component(id) : nullptr; }
+HandleId componentId(const Component* c) { return c->handleId(); }
+HandleId objectId(const GameObject* o) { return o->handleId(); }
+}  // namespace detail
+
+World::World() { current_ = this; }
+
+World::~World() {
+  // Tear down every tree without running moments on half-destroyed state.
+  std::vector<GameObject*> roots;
+  for (auto& s : objects_)
+    if (s.obj && !s.obj->parent()) roots.push_back(s.obj.get());
+  for (GameObject* r : roots) destroyNow(r);
+  if (current_ == this) current_ = nullptr;
+}
+
+GameObject* World::object(HandleId id) const {
+  if (id.index == 0 || id.index > objects_.size()) return nullptr;
+  const ObjSlot& s = objects_[id.index - 1];
+  return s.gen == id.gen ? s.obj.get() : nullptr;
+}
+
+Component* World::component(HandleId id) const {
+  if (id.index == 0 || id.index > comps_.size()) return nullptr;
+  const CompSlot& s = comps_[id.index - 1];
+  return s.gen == id.gen ? s.c : nullptr;
+}
+
+GameObject* World::createObject(std::string name, SceneId scene, ObjectRef parent) {
+  uint32_t idx;
+  if (!freeObjects_.empty()) {
+    idx = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    objects_.push_back({});
+    idx = uint32_t(objects_.size() - 1);
+  }
+  objects_[idx].obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* o = objects_[idx].obj.get();
+  o->id_ = HandleId{idx + 1, objects_[idx].gen};
+  o->scene_ = scene;
+  ++liveObjects_;
+  if (GameObject* p = parent.get()) {
+    o->parent_ = parent;
+    o->scene_ = p->scene_;
+    p->children_.push_back(o->ref());
+  } else {
+    rootList_.push_back(o->ref());
+  }
+  o->refreshActive(o->parentActive());
+  return o;
+}
+
+void World::setRootOrder(GameObject* o, bool isRoot) {
+  if (isRoot)
+    rootList_.push_back(o->ref());
+  else
+    rootList_.erase(std::remove(rootList_.begin(), rootList_.end(), o->ref()), rootList_.end());
+}
+
+std::vector<GameObject*> World::roots(SceneId scene) const {
+  std::vector<GameObject*> out;
+  for (auto& r : rootList_)
+    if (GameObject* o = r.get(); o && o->scene_ == scene) out.push_back(o);
+  return out;
+}
+
+std::vector<GameObject*> World::allRoots() const {
+  std::vector<GameObject*> out;
+  for (auto& r : rootList_)
+    if (GameObject* o = r.get(); o && o->scene_ != 0 && !o->dormant_) out.push_back(o);
+  return out;
+}
+
+void World::moveToScene(GameObject* root, SceneId scene) {
+  root->visit([&](GameObject& o) { o.scene_ = scene; });
+  // a move can wake a template tree or park one
+  root->refreshActive(root->parentActive());
+}
+
+GameObject* World::findWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  for (GameObject* r : allRoots())
+    r->visit(
+        [&](GameObject& o) {
+          if (!found && o.compareTag(tag)) found = &o;
+        },
+        false);
+  return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (GameObject* r : allRoots())
+    r->visit(
+        [&](GameObject& o) {
+          if (o.compareTag(tag)) out.push_back(&o);
+        },
+        false);
+  return out;
+}
+
+GameObject* World::find(std::string_view name) const {
+  GameObject* found = nullptr;
+  for (GameObject* r : allRoots())
+    r->visit(
+        [&](GameObject& o) {
+          if (!found && o.name() == name) found = &o;
+        },
+        false);
+  return found;
+}
+
+void World::registerComponent(Component* c) {
+  uint32_t idx;
+  if (!freeComps_.empty()) {
+    idx = freeComps_.back();
+    freeComps_.pop_back();
+  } else {
+    comps_.push_back({});
+    idx = uint32_t(comps_.size() - 1);
+  }
+  comps_[idx].c = c;
+  c->id_ = HandleId{idx + 1, comps_[idx].gen};
+  behaviours_.push_back(c->id_);
+  ++liveComponents_;
+}
+
+void World::unregisterComponent(Component* c) {
+  if (c->id_.empty()) return;
+  CompSlot& s = comps_[c->id_.index - 1];
+  s.c = nullptr;
+  ++s.gen;
+  freeComps_.push_back(c->id_.index - 1);
+  c->id_ = {};
+  behavioursDirty_ = true;
+  --liveComponents_;
+}
+
+void World::awakeAndEnable(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->awake();
+  }
+  if (c->enabled_ && !c->enabledCalled_ && c->isActiveAndEnabled()) {
+    c->enabledCalled_ = true;
+    c->onEnable();
+    if (!c->started_) pendingStart_.push_back(c->id_);
+  }
+}
+
+void World::disableComponent(Component* c) {
+  if (!c->enabledCalled_) return;
+  c->enabledCalled_ = false;
+  c->onDisable();
+}
+
+// Runs f on every live component registered before the call; components
+// added during the phase wait for the next one. Pointers stay valid for the
+// whole frame because freeing only happens in flushDestroyed.
+template <class F>
+void World::forEachLive(F&& f) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = component(behaviours_[i]);
+    if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+  }
+}
+
+void World::runStarts() {
+  std::vector<HandleId> pending;
+  pending.swap(pendingStart_);
+  for (HandleId id : pending) {
+    Component* c = component(id);
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void World::runFixedUpdate() {
+  forEachLive([](Component* c) { c->fixedUpdate(); });
+}
+void World::runUpdate() {
+  forEachLive([](Component* c) { c->update(); });
+}
+void World::runLateUpdate() {
+  forEachLive([](Component* c) { c->lateUpdate(); });
+}
+void World::runPostRender(GameObject& cam) {
+  for (size_t i = 0; i < cam.components_.size(); ++i) {
+    Component* c = cam.components_[i].get();
+    if (c->started_ && c->isActiveAndEnabled()) c->onPostRender();
+  }
+}
+
+void World::destroy(ObjectRef o, float delaySeconds) {
+  if (!o) return;
+  if (delaySeconds > 0)
+    timedDestroys_.push_back({o, (Time::current() ? Time::current()->time() : 0.0) + delaySeconds});
+  else
+    destroyQueue_.push_back(o);
+}
+
+void World::destroy(Component* c) {
+  if (c && !c->destroyed_) destroyComponents_.push_back(c->id_);
+}
+
+void World::flushDestroyed(double gameTime) {
+  for (size_t i = 0; i < timedDestroys_.size();) {
+    if (timedDestroys_[i].at <= gameTime + 1e-5) {
+      destroyQueue_.push_back(timedDestroys_[i].obj);
+      timedDestroys_.erase(timedDestroys_.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  // Destroying may queue more (a moment destroying something else).
+  while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
+    std::vector<HandleId> comps;
+    comps.swap(destroyComponents_);
+    for (HandleId id : comps) {
+      Component* c = component(id);  // may have gone with its object already
+      if (!c || c->destroyed_) continue;
+      disableComponent(c);
+      c->destroyed_ = true;
+      c->onDestroy();
+      unregisterComponent(c);
+      GameObject& o = *c->object_;
+      auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                             [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      if (it != o.components_.end()) o.components_.erase(it);
+    }
+    std::vector<ObjectRef> objs;
+    objs.swap(destroyQueue_);
+    for (ObjectRef r : objs)
+      if (GameObject* o = r.get()) destroyNow(o);
+  }
+  compactBehaviours();
+}
+
+void World::destroyNow(GameObject* root) {
+  if (!root || root->destroying_) return;
+  // 1. disable the whole tree, 2. destroy moments parent first, 3. free.
+  root->destroying_ = true;
+  root->refreshActive(root->parentActive());
+  root->visit([](GameObject& o) { o.destroying_ = true; });
+  std::vector<GameObject*> order;
+  root->visit([&](GameObject& o) { order.push_back(&o); });
+  for (GameObject* o : order)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      disableComponent(c);
+      c->destroyed_ = true;
+      if (c->awoken_) c->onDestroy();
+    }
+  if (GameObject* p = root->parent_.get()) {
+    auto& v = p->children_;
+    v.erase(std::remove(v.begin(), v.end(), root->ref()), v.end());
+  } else {
+    rootList_.erase(std::remove(rootList_.begin(), rootList_.end(), root->ref()), rootList_.end());
+  }
+  // Free deepest first so handles to children die with the parent.
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    for (auto& c : o->components_) unregisterComponent(c.get());
+    HandleId id = o->ref().id();
+    ObjSlot& s = objects_[id.index - 1];
+    std::unique_ptr<GameObject> dead = std::move(s.obj);
+    ++s.gen;
+    freeObjects_.push_back(id.index - 1);
+    --liveObjects_;
+    dead.reset();
+  }
+  compactBehaviours();
+}
+
+void World::compactBehaviours() {
+  if (!behavioursDirty_) return;
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                   [this](HandleId id) { return component(id) == nullptr; }),
+                    behaviours_.end());
+  behavioursDirty_ = false;
+}
+
+}  // namespace tr

@@ -1,0 +1,118 @@
+// The world owns every scene object and component in slot tables that back
+// the handles, runs the component moments in their order, and destroys
+// objects at the end of the frame.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+
+namespace tr {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current() { return current_; }
+
+  // Creates an object in a scene (0 = a template, outside every scene).
+  // Scene loaders create objects inactive-in-hierarchy and activate later;
+  // a run-time creation is a root, active at once.
+  GameObject* createObject(std::string name, SceneId scene, ObjectRef parent = {});
+  GameObject* object(HandleId id) const;
+  Component* component(HandleId id) const;
+
+  // Destroys at the end of the frame (after `delaySeconds` of game time when
+  // given). Children go with their parent.
+  void destroy(ObjectRef o, float delaySeconds = 0);
+  void destroy(Component* c);
+  // Destroys at once; for scene unloads and teardown, never mid-frame.
+  void destroyNow(GameObject* o);
+
+  // Roots of a scene, in creation order.
+  std::vector<GameObject*> roots(SceneId scene) const;
+  std::vector<GameObject*> allRoots() const;  // loaded scenes only, no templates
+  // Moves a root object (and its tree) to another scene.
+  void moveToScene(GameObject* root, SceneId scene);
+
+  // Objects of loaded scenes (not templates) by tag / by name, scene order.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  GameObject* find(std::string_view name) const;  // active objects only, as players expect
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+
+  // Frame phases (the Engine calls these in order).
+  void runStarts();
+  void runFixedUpdate();
+  void runUpdate();
+  void runLateUpdate();
+  void runPostRender(GameObject& cameraObject);
+  void flushDestroyed(double gameTime);
+
+  size_t objectCount() const { return liveObjects_; }
+  size_t componentCount() const { return liveComponents_; }
+
+  // Internal, for GameObject/Component.
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void componentEnabled(Component* c);
+  void awakeAndEnable(Component* c);
+  void disableComponent(Component* c);
+  void setRootOrder(GameObject* o, bool isRoot);
+
+ private:
+  struct ObjSlot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t gen = 1;
+  };
+  struct CompSlot {
+    Component* c = nullptr;
+    uint32_t gen = 1;
+  };
+  struct Timed {
+    ObjectRef obj;
+    double at;
+  };
+  template <class F>
+  void forEachLive(F&& f);
+
+  static World* current_;
+  std::vector<ObjSlot> objects_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<CompSlot> comps_;
+  std::vector<uint32_t> freeComps_;
+  void compactBehaviours();
+  std::vector<HandleId> behaviours_;  // every registered component, in creation order
+  bool behavioursDirty_ = false;
+  std::vector<HandleId> pendingStart_;
+  std::vector<ObjectRef> rootList_;
+  std::vector<ObjectRef> destroyQueue_;
+  std::vector<HandleId> destroyComponents_;
+  std::vector<Timed> timedDestroys_;
+  size_t liveObjects_ = 0, liveComponents_ = 0;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  for (GameObject* r : allRoots())
+    if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (GameObject* r : allRoots())
+    for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+}  // namespace tr

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "core/probe_components.h"
+#include "platform/core/log.h"
+#include "support/test_engine.h"
+
+namespace tr::test {
+namespace {
+
+using nlohmann::json;
+
+class PrefabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal().clear();
+    t.writeScene("S", {{"objects", {{{"name", "Outside"}}}}});
+    t.setScenes({"S"});
+    ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  }
+  TestEngine t;
+};
+
+TEST_F(PrefabTest, CopyRemapsInsideReferencesAndKeepsOutsideOnes) {
+  GameObject* outside = t.world().find("Outside");
+  GameObject* root = t.engine->createObject("Root");
+  GameObject* kid = t.engine->createObject("Kid", root->ref());
+  auto* rp = root->addComponent<Probe>();
+  auto* kp = kid->addComponent<Probe>();
+  rp->label = "root";
+  rp->other = kid->ref();        // inside
+  rp->peer = kp;                 // inside, component
+  rp->list = {kid->ref(), outside->ref()};
+  kp->other = outside->ref();    // outside
+  journal().clear();
+  GameObject* copy = t.engine->instantiate(*root);
+  ASSERT_NE(copy, root);
+  GameObject* kidCopy = copy->findChild("Kid");
+  ASSERT_NE(kidCopy, nullptr);
+  auto* crp = copy->getComponent<Probe>();
+  EXPECT_EQ(crp->label, "root");
+  EXPECT_EQ(crp->other.get(), kidCopy);
+  EXPECT_EQ(crp->peer.get(), kidCopy->getComponent<Probe>());
+  EXPECT_EQ(crp->list[0].get(), kidCopy);
+  EXPECT_EQ(crp->list[1].get(), outside);
+  EXPECT_EQ(kidCopy->getComponent<Probe>()->other.get(), outside);
+  // the copy's creation moments ran once it was complete
+  EXPECT_EQ(journal().front(), "root:awake");
+}
+
+TEST_F(PrefabTest, TemplateLoadsOnFirstUseAndNeverRuns) {
+  t.writePrefab("Coin", {{"object", {{"name", "Coin"}, {"tag", "Coins"},
+                                     {"components", {{{"type", "Probe"}, {"label", "coin"}, {"other", "@Coin/Mesh"}}}},
+                                     {"children", {{{"name", "Mesh"}}}}}}});
+  EXPECT_FALSE(t.engine->prefabs().isLoaded("Coin"));
+  GameObject* a = t.engine->instantiatePrefab("Coin");
+  GameObject* b = t.engine->instantiatePrefab("Coin");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(t.engine->prefabs().loadedCount(), 1u);
+  EXPECT_EQ(a->getComponent<Probe>()->other.get(), a->findChild("Mesh"));
+  EXPECT_EQ(b->getComponent<Probe>()->other.get(), b->findChild("Mesh"));
+  EXPECT_EQ(a->tag(), "Coins");
+  t.frames(1);
+  int updates = 0;
+  for (auto& j : journal()) updates += j == "coin:update";
+  EXPECT_EQ(updates, 2) << "two copies update; the template does not";
+  EXPECT_EQ(t.world().findAllWithTag("Coins").size(), 2u);
+}
+
+TEST_F(PrefabTest, PrefabInsideSceneFileAndGenerators) {
+  t.engine->prefabs().addGenerator("gen/", [](std::string_view name) -> std::optional<json> {
+    return json{{"object", {{"name", std::string(name.substr(4))}, {"components", {{{"type", "Probe"}, {"label", "g"}}}}}}};
+  });
+  t.writeScene("P", {{"objects", {{{"prefab", "gen/Thing"}, {"name", "Placed"}, {"position", {1, 2, 3}}},
+                                  {{"name", "User"}, {"components", {{{"type", "Probe"}, {"other", "@Placed"}}}}}}}});
+  t.setScenes({"S", "P"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(1));
+  GameObject* placed = t.world().find("Placed");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_FLOAT_EQ(placed->transform().position().y, 2);
+  EXPECT_EQ(t.world().find("User")->getComponent<Probe>()->other.get(), placed);
+}
+
+TEST_F(PrefabTest, BrokenPrefabIsAnErrorNotACrash) {
+  t.writeRaw("prefabs/Bad.json", R"({"object": {"name": "B", "components": [{"type": "Probe", "label": []}]}})");
+  LogCapture log;
+  EXPECT_EQ(t.engine->instantiatePrefab("Bad"), nullptr);
+  EXPECT_EQ(t.engine->instantiatePrefab("Missing"), nullptr);
+  EXPECT_EQ(t.engine->instantiatePrefab("../etc/passwd"), nullptr);
+  EXPECT_TRUE(log.contains("field 'label'", LogLevel::Error));
+  EXPECT_TRUE(log.contains("Missing", LogLevel::Error));
+}
+
+TEST_F(PrefabTest, OperationsByNameAndBindings) {
+  GameObject* o = t.engine->createObject("O");
+  auto* p = o->addComponent<Probe>();
+  EXPECT_TRUE(p->callOperation("Ping", {}));
+  EXPECT_TRUE(p->callOperation("Add", 5));
+  EXPECT_EQ(p->calls, 6);
+  LogCapture log;
+  EXPECT_FALSE(p->callOperation("Add", std::string("x")));
+  EXPECT_FALSE(p->callOperation("Nope", {}));
+  EXPECT_EQ(log.lines().size(), 2u);
+  // debug dump of declared fields
+  auto dump = p->type().dumpFields(p);
+  EXPECT_EQ(dump["label"], "");
+  EXPECT_TRUE(dump.contains("peer"));
+}
+
+}  // namespace
+}  // namespace tr::test
