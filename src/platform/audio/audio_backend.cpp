@@ -1,0 +1,7 @@
+#include "platform/audio/audio_backend.h"
+
+namespace tr {
+
+AudioBackend::~AudioBackend() = default;
+
+}  // namespace tr

@@ -1,0 +1,73 @@
+#include <SDL.h>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/core/log.h"
+
+namespace tr {
+namespace {
+
+// Opens the default SDL audio device as 32-bit float stereo at the mixer's
+// rate (SDL converts if the hardware differs) and feeds it from the mixer on
+// SDL's audio thread. The mixer's own lock makes that safe.
+class SdlAudioBackend final : public AudioBackend {
+ public:
+  ~SdlAudioBackend() override { stop(); }
+
+  bool start(AudioMixer& mixer) override {
+    stop();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
+    subsystem_ = true;
+    SDL_AudioSpec want{};
+    want.freq = mixer.sampleRate();
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &SdlAudioBackend::pull;
+    want.userdata = &mixer;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      std::string reason = SDL_GetError();
+      stop();
+      return runSilent(reason);
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::debug("SdlAudio", std::string("audio device open on driver ") + (driver ? driver : "?") + " at " +
+                               std::to_string(have.freq) + " Hz");
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  void stop() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
+    device_ = 0;
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+  }
+
+  bool hasDevice() const override { return device_ != 0; }
+
+ private:
+  static void SDLCALL pull(void* mixer, Uint8* stream, int bytes) {
+    static_cast<AudioMixer*>(mixer)->mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float) * 2));
+  }
+
+  bool runSilent(const std::string& reason) {
+    if (!warned_) {
+      Log::debug("SdlAudio", "cannot open an audio device: " + reason);
+      Log::warning("SdlAudio", "no audio device: running silent");
+    }
+    warned_ = true;
+    return false;
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystem_ = false;
+  bool warned_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeSdlAudioBackend() { return std::make_unique<SdlAudioBackend>(); }
+
+}  // namespace tr
