@@ -83,8 +83,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <class F>
-  TypeBuilder& field(const char* name, F T::*member) {
+  // The member may belong to a base class of T (shared fields of a family).
+  template <class F, class B>
+  TypeBuilder& field(const char* name, F B::*member) {
+    static_assert(std::is_base_of_v<B, T> || std::is_same_v<B, T>);
     FieldInfo f;
     f.name = name;
     f.load = [member, name](void* o, const nlohmann::json& j, LoadContext& ctx) {

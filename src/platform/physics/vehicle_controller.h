@@ -1,0 +1,68 @@
+// The car controller: engine force, brake and steering on a raycast
+// vehicle, four wheel meshes that follow the suspension, a follow camera of
+// its own, and the recover input that sets a flipped car upright.
+//
+// Input comes from the scheme that the two engine-wide flags choose:
+// steer-by-wheel (the on-screen wheel), steer-by-accelerometer (tilt;
+// emulated on desktop), both clear = on-screen buttons. The keyboard drives
+// in every scheme on desktop. An autopilot can take over the input and
+// drive along a list of points.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/reflect.h"
+
+namespace tr {
+
+class VehicleController : public Component {
+ public:
+  TR_COMPONENT(VehicleController)
+
+  // Shared by every car; they outlive scene loads.
+  static inline bool steerByWheel = true;
+  static inline bool steerByAccelerometer = false;
+
+  // Scene settings.
+  float maxEngineForce = 2600;  // newtons at full throttle
+  float maxBrakeForce = 60;
+  float maxSteerDegrees = 32;
+  float topSpeed = 28;          // m/s
+  std::vector<ObjectRef> wheels;  // front-left, front-right, rear-left, rear-right meshes
+  ObjectRef followCamera;         // the camera object that follows this car
+  Vec3 cameraOffset{0, 3.2f, -7.5f};
+  float cameraSmoothing = 6;
+
+  // The speed value outside code may raise: raising it pushes the car
+  // forward by that much (m/s), once.
+  float speed = 0;
+  void addSpeed(float delta);
+
+  // Input of this frame, -1..1 (the active source writes these).
+  float throttle = 0, steer = 0;
+  bool brake = false;
+  void recover();
+
+  // Autopilot.
+  bool autopilot = false;
+  void setRoute(std::vector<Vec3> points);
+  const std::vector<Vec3>& route() const { return route_; }
+  bool routeFinished() const;
+
+  // The car's current forward speed (m/s), as the physics reports it.
+  float currentSpeed() const { return currentSpeed_; }
+
+  // Backend state.
+  uint32_t vehicleId = 0;
+  float pendingPush = 0;
+  float currentSpeed_ = 0;
+  size_t routeIndex_ = 0;
+
+  static void reflect(TypeBuilder<VehicleController>& t);
+
+ private:
+  std::vector<Vec3> route_;
+};
+
+}  // namespace tr

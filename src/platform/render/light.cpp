@@ -1,0 +1,5 @@
+#include "platform/render/light.h"
+
+namespace tr {
+TR_REGISTER(Light)
+}

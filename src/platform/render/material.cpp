@@ -1,0 +1,100 @@
+#include "platform/render/material.h"
+
+#include <map>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
+#include "platform/render/texture.h"
+
+namespace tr {
+namespace {
+
+bool fromJson(const nlohmann::json& j, Material& m, LoadContext& ctx) {
+  if (!j.is_object()) return ctx.fail("a material is {\"color\": ..., \"texture\": ...}");
+  if (j.contains("name") && j["name"].is_string()) m.name = j["name"].get<std::string>();
+  bool ok = true;
+  if (j.contains("color")) {
+    ctx.pushField("color");
+    ok = FieldTraits<Color>::load(j["color"], m.color, ctx) && ok;
+    ctx.popField();
+  }
+  if (j.contains("texture")) ok = FieldTraits<std::shared_ptr<Texture>>::load(j["texture"], m.texture, ctx) && ok;
+  if (j.contains("unlit")) ok = FieldTraits<bool>::load(j["unlit"], m.unlit, ctx) && ok;
+  return ok;
+}
+
+struct Library {
+  bool loaded = false;
+  std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
+  void load() {
+    if (loaded) return;
+    loaded = true;
+    std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    std::string file = dir + "/materials.json";
+    nlohmann::json doc;
+    std::string err;
+    if (!SceneLoader::readJson(file, doc, err)) {
+      Log::warning("Material", err);
+      return;
+    }
+    if (!doc.is_object()) {
+      Log::error("Material", "'" + file + "' must map names to materials");
+      return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      LoadContext ctx(file);
+      ctx.pushObject(it.key());
+      auto m = std::make_shared<Material>();
+      m->name = it.key();
+      if (!fromJson(it.value(), *m, ctx)) {
+        for (auto& e : ctx.errors()) Log::error("Material", e);
+        continue;
+      }
+      byName[it.key()] = m;
+    }
+  }
+};
+Library& lib() {
+  static Library l;
+  return l;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> Material::named(const std::string& name, std::string* error) {
+  lib().load();
+  std::string n = name.starts_with("mat:") ? name.substr(4) : name;
+  auto it = lib().byName.find(n);
+  if (it == lib().byName.end()) {
+    if (error) *error = "no material named '" + n + "' in materials.json";
+    return nullptr;
+  }
+  return it->second;
+}
+
+bool FieldTraits<std::shared_ptr<Material>>::load(const nlohmann::json& j, std::shared_ptr<Material>& v,
+                                                   LoadContext& ctx) {
+  if (j.is_null()) {
+    v.reset();
+    return true;
+  }
+  if (j.is_string()) {
+    std::string err;
+    v = Material::named(j.get<std::string>(), &err);
+    return v ? true : ctx.fail(err);
+  }
+  auto m = std::make_shared<Material>();
+  // Inline: optionally based on a library material ("base": "car_red").
+  if (j.is_object() && j.contains("base") && j["base"].is_string()) {
+    std::string err;
+    auto base = Material::named(j["base"].get<std::string>(), &err);
+    if (!base) return ctx.fail(err);
+    *m = *base;
+  }
+  if (!fromJson(j, *m, ctx)) return false;
+  v = m;
+  return true;
+}
+
+}  // namespace tr

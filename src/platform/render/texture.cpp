@@ -1,0 +1,94 @@
+#include "platform/render/texture.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/image/image_codec.h"
+
+namespace tr {
+
+Texture::Texture(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 255) {}
+
+bool Texture::loadImage(std::span<const uint8_t> bytes, std::string* error) {
+  Image img;
+  if (!decodeImage(bytes, img, error)) return false;
+  width = img.width;
+  height = img.height;
+  rgba = std::move(img.rgba);
+  changed();
+  return true;
+}
+
+bool Texture::encodePng(std::vector<uint8_t>& out, std::string* error) const {
+  Image img;
+  img.width = width;
+  img.height = height;
+  img.rgba = rgba;
+  return tr::encodePng(img, out, error);
+}
+
+Color Texture::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color(0);
+  const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+  return Color(p[0], p[1], p[2], p[3]) / 255.f;
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(glm::clamp(c[i], 0.f, 1.f) * 255.f + 0.5f);
+}
+
+void Texture::fill(Color c) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) setPixel(x, y, c);
+  changed();
+}
+
+std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* error) {
+  static std::map<std::string, std::shared_ptr<Texture>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto t = std::make_shared<Texture>();
+  t->name = name;
+  if (name == "white") {
+    *t = Texture(4, 4);
+    t->name = name;
+  } else {
+    if (name.find("..") != std::string::npos || name.find('/') == 0) {
+      if (error) *error = "texture name '" + name + "' is not a plain name";
+      return nullptr;
+    }
+    std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    std::string path = dir + "/textures/" + name + ".png";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      if (error) *error = "no texture '" + name + "' (" + path + ")";
+      return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    if (!t->loadImage(bytes, &why)) {
+      if (error) *error = "texture '" + path + "': " + why;
+      return nullptr;
+    }
+  }
+  cache[name] = t;
+  return t;
+}
+
+bool FieldTraits<std::shared_ptr<Texture>>::load(const nlohmann::json& j, std::shared_ptr<Texture>& v,
+                                                  LoadContext& ctx) {
+  if (j.is_null()) {
+    v.reset();
+    return true;
+  }
+  if (!j.is_string()) return ctx.fail("a texture is a name");
+  std::string err;
+  v = Texture::named(j.get<std::string>(), &err);
+  return v ? true : ctx.fail(err);
+}
+
+}  // namespace tr
