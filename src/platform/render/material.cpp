@@ -1,6 +1,9 @@
 #include "platform/render/material.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -31,11 +34,18 @@ struct Library {
     if (loaded) return;
     loaded = true;
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
-    std::string file = dir + "/materials.json";
+    std::error_code ec;
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(dir + "/materials", ec))
+      if (e.path().extension() == ".json") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) loadFile(f);
+  }
+  void loadFile(const std::string& file) {
     nlohmann::json doc;
     std::string err;
     if (!SceneLoader::readJson(file, doc, err)) {
-      Log::warning("Material", err);
+      Log::error("Material", err);
       return;
     }
     if (!doc.is_object()) {
@@ -67,7 +77,7 @@ std::shared_ptr<Material> Material::named(const std::string& name, std::string* 
   std::string n = name.starts_with("mat:") ? name.substr(4) : name;
   auto it = lib().byName.find(n);
   if (it == lib().byName.end()) {
-    if (error) *error = "no material named '" + n + "' in materials.json";
+    if (error) *error = "no material named '" + n + "' in assets/materials/";
     return nullptr;
   }
   return it->second;

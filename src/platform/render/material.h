@@ -2,7 +2,7 @@
 // shared: every renderer that names one in the scene uses the same object,
 // so changing a shared material changes all of them at once. A renderer's
 // own instances (MeshRenderer::materialInstances) are copies for that
-// renderer alone. Scene files name materials of assets/materials.json
+// renderer alone. Scene files name materials of assets/materials/*.json
 // ("mat:car_red" or just "car_red") or give one inline
 // ({"name": "bodycolor", "color": "#ff2020"}).
 #pragma once

@@ -1,0 +1,21 @@
+// Runs the game for a parsed command line; returns the process exit code.
+#pragma once
+#include "app/cli.h"
+
+namespace tr {
+
+class Engine;
+
+int runApp(const CliOptions& options);
+
+// Modes of their own (each in its own file).
+int runCheckLevels(Engine& engine, const CliOptions& options);
+int runDemo(Engine& engine, const CliOptions& options);
+
+// Backends, installed by the app for window or headless runs. Each returns
+// false (with the reason in *why) when it cannot start.
+bool installRenderer(Engine& engine, const CliOptions& options, std::string* why);
+void installPhysics(Engine& engine);
+void installAudio(Engine& engine, bool headless);
+
+}  // namespace tr

@@ -1,0 +1,29 @@
+// The command line of tarmac-run.
+#pragma once
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tr {
+
+struct CliOptions {
+  bool headless = false;
+  std::string dataDir;
+  std::optional<std::string> scene;  // name or build index
+  std::optional<long> frames;
+  std::vector<std::pair<std::string, int>> setInts;
+  std::vector<std::pair<std::string, std::string>> setStrings;
+  bool printPrefs = false;
+  bool help = false;
+  bool autoplay = false;
+  std::optional<std::string> checkLevels;  // MODE[:FROM-TO]
+  bool demo = false;
+  std::optional<std::string> screenshot;
+};
+
+// Parses argv; on a bad flag or value returns false with a one-line message.
+bool parseCli(int argc, char** argv, CliOptions& out, std::string& error);
+const char* cliUsage();
+
+}  // namespace tr

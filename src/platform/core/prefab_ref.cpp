@@ -1,0 +1,44 @@
+#include "platform/core/prefab_ref.h"
+
+#include "platform/core/prefab_library.h"
+
+namespace tr {
+
+GameObject* PrefabRef::get() const {
+  if (name.empty() || !PrefabLibrary::current()) return nullptr;
+  return PrefabLibrary::current()->get(name);
+}
+
+bool FieldTraits<std::vector<PrefabRef>>::load(const nlohmann::json& j, std::vector<PrefabRef>& v, LoadContext& ctx) {
+  v.clear();
+  if (j.is_object()) {
+    if (!j.contains("pattern") || !j["pattern"].is_string() || !j.contains("from") || !j["from"].is_number_integer() ||
+        !j.contains("to") || !j["to"].is_number_integer())
+      return ctx.fail("a prefab range is {\"pattern\": \"Name{}\", \"from\": 1, \"to\": N}");
+    std::string pat = j["pattern"].get<std::string>();
+    size_t at = pat.find("{}");
+    if (at == std::string::npos) return ctx.fail("the pattern needs a {} where the number goes");
+    int from = j["from"].get<int>(), to = j["to"].get<int>();
+    if (to < from || to - from > 100000) return ctx.fail("the range is empty or too large");
+    for (int i = from; i <= to; ++i) v.push_back({pat.substr(0, at) + std::to_string(i) + pat.substr(at + 2)});
+    return true;
+  }
+  if (!j.is_array()) return ctx.fail("expected a list of prefab names or a {\"pattern\"...} range");
+  for (size_t i = 0; i < j.size(); ++i) {
+    PrefabRef r;
+    ctx.pushField("[" + std::to_string(i) + "]");
+    bool ok = FieldTraits<PrefabRef>::load(j[i], r, ctx);
+    ctx.popField();
+    if (!ok) return false;
+    v.push_back(std::move(r));
+  }
+  return true;
+}
+
+nlohmann::json FieldTraits<std::vector<PrefabRef>>::dump(const std::vector<PrefabRef>& v) {
+  nlohmann::json a = nlohmann::json::array();
+  for (auto& r : v) a.push_back(r.name);
+  return a;
+}
+
+}  // namespace tr
