@@ -1,0 +1,6 @@
+// Placeholder until the audio backend is wired in.
+#include "app/app.h"
+
+namespace tr {
+void installAudio(Engine&, bool) {}
+}  // namespace tr

@@ -1,0 +1,5 @@
+#include "menu/MenuHandler.h"
+
+namespace tr {
+TR_REGISTER(MenuHandler)
+}
