@@ -78,6 +78,7 @@ struct BadTextureCase {
   const char* name;
   int width, height;
 };
+void PrintTo(const BadTextureCase& c, std::ostream* os) { *os << c.name; }
 
 class BadTextureSize : public GfxFixture, public ::testing::WithParamInterface<BadTextureCase> {};
 

@@ -52,6 +52,7 @@ struct CullCase {
   float scale;
   bool visible;
 };
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
 
 class CullTest : public DrawBatcherTest, public ::testing::WithParamInterface<CullCase> {};
 

@@ -31,6 +31,10 @@ class GfxFixture : public ::testing::Test {
     device_->beginFrame(window_->width(), window_->height());
   }
   void TearDown() override {
+    // Every test doubles as a check that no GL call was rejected.
+    if (device_ && device_->ready()) {
+      EXPECT_EQ(device_->takeGlErrors(), "");
+    }
     device_.reset();  // before the context goes
     window_.reset();
   }

@@ -59,6 +59,7 @@ struct PlaneCase {
   int subdivX, subdivZ;
   size_t cells;
 };
+void PrintTo(const PlaneCase& c, std::ostream* os) { *os << c.subdivX << "x" << c.subdivZ; }
 
 class PlaneSubdivision : public ::testing::TestWithParam<PlaneCase> {};
 
@@ -95,6 +96,7 @@ struct ShapeCase {
   size_t vertices, indices;
   glm::vec3 boundsMin, boundsMax;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 const float kSin120 = 0.8660254f;
 
@@ -211,6 +213,7 @@ struct ProblemCase {
   std::function<void(MeshData&)> breakIt;
   const char* problem;
 };
+void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
 
 class MeshProblemTest : public ::testing::TestWithParam<ProblemCase> {};
 

@@ -2,6 +2,8 @@
 // faceted meshes, textures, blending, particles, viewports and mesh updates.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "gfx_fixture.h"
 #include "platform/gfx/mesh_builders.h"
 
@@ -27,6 +29,7 @@ struct TargetCase {
   const char* name;
   bool offscreen;
 };
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class LitBoxUnderSky : public SceneRenderTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -79,6 +82,7 @@ struct FogCase {
   float start, end, density;
   float expectedFog;  // 0 = surface colour, 1 = fog colour
 };
+void PrintTo(const FogCase& c, std::ostream* os) { *os << c.name; }
 
 class FogTest : public SceneRenderTest, public ::testing::WithParamInterface<FogCase> {};
 
@@ -202,7 +206,10 @@ TEST_F(SceneRenderTest, UpdateMeshChangesWhatIsDrawnAndWhereItIsCulled) {
 
 TEST_F(SceneRenderTest, RepeatedMeshesGoOutAsOneInstancedDraw) {
   SceneDraw scene = basicScene();
-  for (int i = 0; i < 5; ++i) scene.items.push_back(boxItem(glm::vec4(kRed, 1.0f), glm::vec3(i - 2, 0, -3), 0.5f));
+  const glm::vec3 colors[5] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}};
+  for (int i = 0; i < 5; ++i) {
+    scene.items.push_back(boxItem(glm::vec4(colors[i], 1.0f), glm::vec3(i - 2, 0, -3), 0.5f));
+  }
   scene.items.push_back(boxItem(glm::vec4(kRed, 1.0f), glm::vec3(0, 0, 10), 0.5f));  // behind the camera
   device_->renderScene(scene, 0, glm::ivec4(0));
   const FrameStats& stats = device_->stats();
@@ -211,6 +218,13 @@ TEST_F(SceneRenderTest, RepeatedMeshesGoOutAsOneInstancedDraw) {
   EXPECT_EQ(stats.itemsCulled, 1u);
   EXPECT_EQ(stats.drawCalls, 2u);  // the boxes and the sky
   EXPECT_EQ(stats.triangles, 5u * 12u);
+  // Each instance keeps its own transform and colour: at 7 units a 60 degree
+  // view shows 1 unit as ~32 pixels.
+  const auto pixels = read();
+  for (int i = 0; i < 5; ++i) {
+    const int x = kSize / 2 + static_cast<int>(std::lround((i - 2) * kSize / (2 * 7 * std::tan(glm::radians(30.0f)))));
+    EXPECT_TRUE(colorNear(at(pixels, x, kSize / 2), colors[i] * 0.8f)) << "box " << i;
+  }
 }
 
 }  // namespace

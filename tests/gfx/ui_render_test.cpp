@@ -65,6 +65,7 @@ struct ClipCase {
   bool insideDrawn;   // pixel (20, 12), inside the clip rect where there is one
   bool outsideDrawn;  // pixel (50, 25), outside it
 };
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
 class UiClipTest : public UiRenderTest, public ::testing::WithParamInterface<ClipCase> {};
 

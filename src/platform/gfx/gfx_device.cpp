@@ -253,6 +253,26 @@ void GfxDevice::finish() {
   if (ready_) gl_.Finish();
 }
 
+std::string GfxDevice::takeGlErrors() {
+  std::string out;
+  if (!gl_.GetError) return out;
+  // Bounded: a lost context can report errors forever.
+  for (int i = 0; i < 32; ++i) {
+    const GLenum e = gl_.GetError();
+    if (e == GL_NO_ERROR) break;
+    const char* name = "unknown";
+    switch (e) {
+      case GL_INVALID_ENUM: name = "GL_INVALID_ENUM"; break;
+      case GL_INVALID_VALUE: name = "GL_INVALID_VALUE"; break;
+      case GL_INVALID_OPERATION: name = "GL_INVALID_OPERATION"; break;
+      case GL_INVALID_FRAMEBUFFER_OPERATION: name = "GL_INVALID_FRAMEBUFFER_OPERATION"; break;
+      case GL_OUT_OF_MEMORY: name = "GL_OUT_OF_MEMORY"; break;
+    }
+    out += out.empty() ? name : std::string(", ") + name;
+  }
+  return out;
+}
+
 GLuint GfxDevice::resolveTexture(TextureHandle texture) {
   const GpuTexture* white = textures_->find(white_);
   if (texture == 0) return white->id;

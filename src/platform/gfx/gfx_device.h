@@ -94,6 +94,10 @@ class GfxDevice {
   bool readPixels(TargetHandle target, int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown);
   // Waits for the GPU to finish all submitted work (benchmarks, captures).
   void finish();
+  // Drains the GL error queue: empty when no call failed since the last
+  // check, otherwise the error names. For tests and debug builds; each call
+  // stalls the pipeline, so not every frame.
+  std::string takeGlErrors();
 
   const FrameStats& stats() const { return stats_; }
 

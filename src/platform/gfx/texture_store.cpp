@@ -65,11 +65,14 @@ bool TextureStore::update(TextureHandle handle, int x, int y, int width, int hei
     return false;
   }
   const GpuTexture& t = it->second;
-  if (!pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t.width || y + height > t.height) {
+  if (!pixels) {
+    Log::error(kLog, "texture " + std::to_string(handle) + ": update without pixels ignored");
+    return false;
+  }
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t.width || y + height > t.height) {
     Log::error(kLog, "texture " + std::to_string(handle) + ": update rectangle " + std::to_string(x) + "," +
                          std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                         " does not fit " + std::to_string(t.width) + "x" + std::to_string(t.height) +
-                         (pixels ? "" : " (no pixels)"));
+                         " does not fit " + std::to_string(t.width) + "x" + std::to_string(t.height));
     return false;
   }
   gl_.BindTexture(GL_TEXTURE_2D, t.id);
