@@ -1,0 +1,64 @@
+// Turns a scene's item list into instanced batches: culls items whose
+// bounding sphere is outside the frustum, groups opaque items by mesh and
+// texture (front to back inside a group), then appends see-through items back
+// to front, merging neighbours that share mesh and texture. Pure CPU work, so
+// it is tested without a GL context.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gfx/draw_lists.h"
+#include "platform/gfx/frustum.h"
+
+namespace tr {
+
+// Per-instance vertex data, uploaded as is. normal0..2 are the columns of
+// the inverse transpose of the model's upper 3x3, so non-uniform scale keeps
+// normals right.
+struct InstanceData {
+  glm::mat4 model;
+  glm::vec3 normal0, normal1, normal2;
+  glm::vec4 color;
+  float unlit;
+};
+static_assert(sizeof(InstanceData) == 30 * sizeof(float), "InstanceData must be tightly packed");
+
+struct DrawBatch {
+  MeshHandle mesh = 0;
+  TextureHandle texture = 0;
+  uint32_t firstInstance = 0;
+  uint32_t instanceCount = 0;
+  bool blended = false;
+};
+
+class DrawBatcher {
+ public:
+  // Returns the mesh's local bounding sphere, or nullptr for an unknown handle.
+  using MeshLookup = std::function<const BoundingSphere*(MeshHandle)>;
+
+  void build(const SceneDraw& scene, const MeshLookup& lookup);
+
+  const std::vector<InstanceData>& instances() const { return instances_; }
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  uint32_t culled() const { return culled_; }
+  uint32_t skipped() const { return skipped_; }
+
+ private:
+  struct Entry {
+    uint64_t key;  // mesh << 32 | texture
+    float distance2;
+    uint32_t item;
+  };
+  void emit(const SceneDraw& scene, const std::vector<Entry>& entries, bool blended);
+
+  std::vector<Entry> opaque_, blended_;
+  std::vector<InstanceData> instances_;
+  std::vector<DrawBatch> batches_;
+  uint32_t culled_ = 0;
+  uint32_t skipped_ = 0;
+};
+
+}  // namespace tr

@@ -1,0 +1,38 @@
+#include "platform/gfx/gl_api.h"
+
+#include <SDL2/SDL.h>
+
+namespace tr {
+
+bool GlApi::load(std::string* error) {
+  std::string missing;
+#define TR_GL_LOAD(type, name)                                              \
+  name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));         \
+  if (!name) missing += (missing.empty() ? "gl" : ", gl") + std::string(#name);
+  TR_GL_FUNCTIONS(TR_GL_LOAD)
+#undef TR_GL_LOAD
+  if (!missing.empty()) {
+    if (error) *error = "OpenGL functions not found: " + missing;
+    return false;
+  }
+  GLint major = 0, minor = 0;
+  GetIntegerv(GL_MAJOR_VERSION, &major);
+  GetIntegerv(GL_MINOR_VERSION, &minor);
+  // An old context does not know GL_MAJOR_VERSION and leaves 0 behind.
+#ifdef TR_GLES
+  const bool recentEnough = major >= 3;
+#else
+  const bool recentEnough = major > 3 || (major == 3 && minor >= 3);
+#endif
+  if (!recentEnough) {
+    const GLubyte* version = GetString(GL_VERSION);
+    if (error) {
+      *error = "OpenGL context too old: " +
+               std::string(version ? reinterpret_cast<const char*>(version) : "unknown version");
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tr

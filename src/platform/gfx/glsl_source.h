@@ -1,0 +1,14 @@
+// The one place that decides which GLSL dialect shaders are compiled as.
+// Shader bodies are written in the common subset of GLSL 3.30 core and
+// GLSL ES 3.00 (explicit float literals, layout(location) inputs and outputs,
+// texture(), no uniform initialisers); only the header line differs.
+#pragma once
+#include <string>
+
+namespace tr {
+
+// Returns the version header followed by the body. Building with TR_GLES
+// switches the header to "#version 300 es" plus default precisions.
+std::string glslSource(const char* body);
+
+}  // namespace tr

@@ -1,0 +1,128 @@
+#include "platform/gfx/window.h"
+
+#include <SDL2/SDL.h>
+
+#include "platform/core/log.h"
+
+namespace tr {
+namespace {
+
+std::string driverName() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (current) return current;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested && *requested ? requested : "default";
+}
+
+bool startVideo(std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  // Copy the error before calling SDL again: its buffer may be reallocated.
+  const std::string sdlError = SDL_GetError();
+  if (why) *why = "no display: SDL video driver '" + driverName() + "' failed: " + sdlError;
+  return false;
+}
+
+}  // namespace
+
+bool displayAvailable(std::string* why) {
+  if (!startVideo(why)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<Window> Window::create(const char* title, int width, int height, bool resizable, bool vsync,
+                                       bool hidden, std::string* error) {
+  const std::string context = std::string("Window@") + (title ? title : "");
+  std::string why;
+  if (!startVideo(&why)) {
+    Log::error(context, why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  SDL_GL_ResetAttributes();
+#ifdef TR_GLES
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  // Required for core contexts on macOS, harmless elsewhere.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  SDL_Window* window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, flags);
+  if (!window) {
+    why = std::string("cannot open a ") + std::to_string(width) + "x" + std::to_string(height) +
+          " window: " + SDL_GetError();
+    Log::error(context, why);
+    if (error) *error = why;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    why = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+    Log::error(context, why);
+    if (error) *error = why;
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<Window> result(new Window(window, gl));
+  if (!result->setVsync(vsync) && vsync) Log::debug(context, "vsync not available; running unsynchronised");
+  Log::debug(context, "opened on video driver '" + driverName() + "'");
+  return result;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+int Window::width() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+glm::ivec2 Window::windowSize() const {
+  glm::ivec2 size(0);
+  SDL_GetWindowSize(window_, &size.x, &size.y);
+  return size;
+}
+
+uint32_t Window::id() const { return SDL_GetWindowID(window_); }
+
+void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+bool Window::setVsync(bool on) {
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  // Adaptive sync first (late frames tear instead of stalling), then plain.
+  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void Window::setTitle(const char* title) { SDL_SetWindowTitle(window_, title ? title : ""); }
+
+void Window::show() { SDL_ShowWindow(window_); }
+
+}  // namespace tr
