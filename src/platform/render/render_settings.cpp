@@ -10,11 +10,14 @@ namespace tr {
 namespace {
 struct Skies {
   bool loaded = false;
+  std::string loadedFrom;  // an engine over another asset folder reloads
   std::map<std::string, std::shared_ptr<SkyMaterial>, std::less<>> byName;
   void load() {
-    if (loaded) return;
-    loaded = true;
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    if (loaded && loadedFrom == dir) return;
+    loaded = true;
+    loadedFrom = dir;
+    byName.clear();
     std::string file = dir + "/skies.json";
     nlohmann::json doc;
     std::string err;
