@@ -25,9 +25,9 @@ class VehicleController : public Component {
   static inline bool steerByAccelerometer = false;
 
   // Scene settings.
-  float maxEngineForce = 2600;  // newtons at full throttle
-  float maxBrakeForce = 60;
-  float maxSteerDegrees = 32;
+  float maxEngineForce = 5000;  // newtons at full throttle
+  float maxBrakeForce = 12000;  // newtons
+  float maxSteerDegrees = 34;
   float topSpeed = 28;          // m/s
   std::vector<ObjectRef> wheels;  // front-left, front-right, rear-left, rear-right meshes
   ObjectRef followCamera;         // the camera object that follows this car
@@ -59,10 +59,13 @@ class VehicleController : public Component {
   float currentSpeed_ = 0;
   size_t routeIndex_ = 0;
 
+  // The follow camera trails the car, smoothed, looking just above it.
+  void lateUpdate() override;
   static void reflect(TypeBuilder<VehicleController>& t);
 
  private:
   std::vector<Vec3> route_;
+  bool cameraPlaced_ = false;
 };
 
 }  // namespace tr
