@@ -51,7 +51,12 @@ class PhysicsWorld {
   void removeBody(BodyId id);
   bool alive(BodyId id) const;
   uint64_t user(BodyId id) const;
+  // False while Bullet has put the (dynamic) body to sleep; static and stale
+  // bodies read false too. Sleeping bodies do not move until something wakes them.
+  bool awake(BodyId id) const;
   size_t bodyCount() const;
+  // Distinct primitive shapes created so far; bodies of equal size share one.
+  size_t sharedShapeCount() const;
 
   // Teleport: keeps velocities of dynamic bodies (and wakes them); moves the
   // collider of static/kinematic ones at once.
