@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         CastCase{"starts_inside", {0, 0, -10}, {0, 0, -30}, false, None, 0},
         CastCase{"rotated_edge", {20, 0, 0}, {20, 0, -20}, false, RotatedB, kDiag},
         CastCase{"sphere", {-20, 0, 0}, {-20, 0, -20}, false, SphereC, 9.0f},
+        CastCase{"sphere_off_centre", {-20, 0.6f, 0}, {-20, 0.6f, -20}, false, SphereC, 9.2f},
+        CastCase{"starts_inside_sphere", {-20, 0, -10}, {-20, 0, -30}, false, None, 0},
         CastCase{"trigger_skipped", {0, 0, 0}, {0, 0, 20}, false, None, 0},
         CastCase{"trigger_when_asked", {0, 0, 0}, {0, 0, 20}, true, TriggerT, 9.0f},
         CastCase{"huge_box_far_end", {30, -90, 900}, {30, -110, 900}, false, HugeD, 10.0f},

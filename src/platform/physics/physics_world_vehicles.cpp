@@ -1,10 +1,11 @@
 // The raycast-vehicle half of PhysicsWorld.
+#include "platform/physics/physics_world.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet_math.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace tr {
