@@ -51,7 +51,7 @@ json tiles(int n) {
 json car(const std::string& name, float z) {
   return {{"name", name},
           {"tag", "Player"},
-          {"position", {0, 0.7, z}},
+          {"position", {0, 0, z}},
           {"components",
            {{{"type", "RigidBody"}, {"mass", 1200}}, {{"type", "BoxCollider"}, {"size", {1.8, 0.9, 4}}},
             {{"type", "VehicleController"}}, {{"type", "ContactCounter"}, {"boost", 5}}}}};

@@ -71,6 +71,15 @@ PhysicsSystem::~PhysicsSystem() {
 Quat PhysicsSystem::bodyRotation(const Record& r, Quat q) const { return r.vehicle ? q * kFlip : q; }
 Quat PhysicsSystem::objectRotation(const Record& r, Quat q) const { return r.vehicle ? q * kFlip : q; }
 
+// A car object's origin is the ground point under its centre of mass, so
+// models, spawn points and cameras can be laid out from the road surface.
+Vec3 PhysicsSystem::bodyPosition(const Record& r, Vec3 p, Quat objectRot) const {
+  return r.vehicle ? p + objectRot * Vec3(0, kCarRideHeight, 0) : p;
+}
+Vec3 PhysicsSystem::objectPosition(const Record& r, Vec3 p, Quat objectRot) const {
+  return r.vehicle ? p - objectRot * Vec3(0, kCarRideHeight, 0) : p;
+}
+
 void PhysicsSystem::bodyChanged(RigidBody& rb) {
   if (rb.bodyId && bodies_.count(rb.bodyId) && rb.isActiveAndEnabled()) {
     // The kinematic switch takes effect at once.
@@ -83,7 +92,7 @@ void PhysicsSystem::teleport(RigidBody& rb) {
   auto it = bodies_.find(rb.bodyId);
   if (it == bodies_.end()) return;
   Transform& t = rb.transform();
-  world_->setPose(rb.bodyId, t.position(), bodyRotation(it->second, t.rotation()));
+  world_->setPose(rb.bodyId, bodyPosition(it->second, t.position(), t.rotation()), bodyRotation(it->second, t.rotation()));
   it->second.lastPos = t.position();
   it->second.lastRot = t.rotation();
 }
@@ -185,7 +194,8 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
   Record rec{Kind::Dynamic, {}, &rb, o.ref(), o.transform().position(), o.transform().rotation(), vc != nullptr};
   BodyDesc d;
   if (vc) {
-    d = carChassisBody(o.transform().position(), o.transform().rotation() * kFlip);
+    d = carChassisBody(bodyPosition(rec, o.transform().position(), o.transform().rotation()),
+                       o.transform().rotation() * kFlip);
   } else {
     for (Collider* c : solids) {
       ShapeDesc s;
@@ -267,15 +277,7 @@ void PhysicsSystem::pushPoses() {
     Vec3 p = o->transform().position();
     Quat q = o->transform().rotation();
     if (samePose(p, q, r.lastPos, r.lastRot)) continue;
-    if (r.vehicle && r.kind == Kind::Dynamic) {
-      // A car put on a spot by code stands on its wheels there.
-      if (auto hit = world_->lineCast(p + Vec3(0, 1.5f, 0), p - Vec3(0, 3, 0)); hit && hit->body != id)
-        if (p.y < hit->point.y + kCarRideHeight) {
-          p.y = hit->point.y + kCarRideHeight;
-          o->transform().setPosition(p);
-        }
-    }
-    world_->setPose(id, p, bodyRotation(r, q));
+    world_->setPose(id, bodyPosition(r, p, q), bodyRotation(r, q));
     r.lastPos = p;
     r.lastRot = q;
   }
@@ -290,8 +292,9 @@ void PhysicsSystem::pullPoses() {
     Vec3 p;
     Quat q;
     world_->pose(id, p, q);
-    o->transform().setPosition(p);
-    o->transform().setRotation(objectRotation(r, q));
+    Quat oq = objectRotation(r, q);
+    o->transform().setRotation(oq);
+    o->transform().setPosition(objectPosition(r, p, oq));
     r.lastPos = o->transform().position();
     r.lastRot = o->transform().rotation();
   }
@@ -350,13 +353,16 @@ void PhysicsSystem::afterStepCars() {
     VehicleController* vc = car.controller.get();
     if (!vc || !car.vehicle) continue;
     vc->currentSpeed_ = world_->vehicleSpeed(car.vehicle);
-    int n = std::min<int>(int(vc->wheels.size()), world_->wheelCount(car.vehicle));
+    // The car's wheels in the controller's order (front-left, front-right,
+    // rear-left, rear-right) against the flipped chassis's own order.
+    static const int kWheelOf[4] = {1, 0, 3, 2};
+    int n = std::min<int>({int(vc->wheels.size()), world_->wheelCount(car.vehicle), 4});
     for (int i = 0; i < n; ++i) {
       GameObject* w = vc->wheels[size_t(i)].get();
       if (!w) continue;
       Vec3 p;
       Quat q;
-      world_->wheelPose(car.vehicle, i, p, q);
+      world_->wheelPose(car.vehicle, kWheelOf[i], p, q);
       w->transform().setPosition(p);
       w->transform().setRotation(q * kFlip);
     }

@@ -74,6 +74,8 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
   void dispatch();
   Quat bodyRotation(const Record& r, Quat objectRot) const;
   Quat objectRotation(const Record& r, Quat bodyRot) const;
+  Vec3 bodyPosition(const Record& r, Vec3 objectPos, Quat objectRot) const;
+  Vec3 objectPosition(const Record& r, Vec3 bodyPos, Quat objectRot) const;
 
   std::unique_ptr<PhysicsWorld> world_;
   std::unordered_map<uint32_t, Record> bodies_;

@@ -7,6 +7,10 @@
 // emulated on desktop), both clear = on-screen buttons. The keyboard drives
 // in every scheme on desktop. An autopilot can take over the input and
 // drive along a list of points.
+//
+// The physics runs every car as the standard raycast car; the object's
+// origin is the ground point under the car's centre (wheels on the ground
+// at y = 0 of the car's model), so spawn points sit on the road surface.
 #pragma once
 #include <string>
 #include <vector>
