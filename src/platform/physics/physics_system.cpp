@@ -221,6 +221,7 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
     car.controller = vc;
     car.body = id;
     car.vehicle = world_->addVehicle(carVehicle(id));
+    car.lastSpeedValue = vc->speed;
     vc->vehicleId = car.vehicle;
     cars_.push_back(std::move(car));
   }
@@ -340,11 +341,10 @@ void PhysicsSystem::driveCars(float dt) {
     // Game steering > 0 turns toward the object's +x; the chassis is flipped.
     world_->setVehicleControls(car.vehicle, throttle * vc->maxEngineForce, brake ? vc->maxBrakeForce : 0,
                                -steer * glm::radians(vc->maxSteerDegrees));
-    if (vc->pendingPush != 0) {
-      float mass = world_->mass(car.body);
-      world_->applyCentralImpulse(car.body, t.forward() * (vc->pendingPush * mass));
-      vc->pendingPush = 0;
-    }
+    // Whatever raised the speed value (a boost zone) pushes the car forward by that much.
+    float push = vc->speed - car.lastSpeedValue;
+    car.lastSpeedValue = vc->speed;
+    if (push != 0) world_->applyCentralImpulse(car.body, t.forward() * (push * world_->mass(car.body)));
   }
 }
 

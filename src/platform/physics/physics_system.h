@@ -61,6 +61,7 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
     Autopilot autopilot;
     size_t routeSize = 0;
     float steer = 0;
+    float lastSpeedValue = 0;
   };
 
   void sync();

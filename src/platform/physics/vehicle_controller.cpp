@@ -22,10 +22,7 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
       .op("Recover", &VehicleController::recover);
 }
 
-void VehicleController::addSpeed(float delta) {
-  speed += delta;
-  pendingPush += delta;
-}
+void VehicleController::addSpeed(float delta) { speed += delta; }
 
 void VehicleController::recover() {
   if (auto* b = PhysicsBridge::current()) b->vehicleRecover(*this);

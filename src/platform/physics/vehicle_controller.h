@@ -38,8 +38,8 @@ class VehicleController : public Component {
   Vec3 cameraOffset{0, 3.2f, -7.5f};
   float cameraSmoothing = 6;
 
-  // The speed value outside code may raise: raising it pushes the car
-  // forward by that much (m/s), once.
+  // The speed value outside code may raise: raising it (directly or with
+  // addSpeed) pushes the car forward by that much (m/s) at the next step.
   float speed = 0;
   void addSpeed(float delta);
 
@@ -59,7 +59,6 @@ class VehicleController : public Component {
 
   // Backend state.
   uint32_t vehicleId = 0;
-  float pendingPush = 0;
   float currentSpeed_ = 0;
   size_t routeIndex_ = 0;
 
