@@ -40,8 +40,8 @@ VehicleDesc carVehicle(BodyId chassis) {
   v.frictionSlip = 2.5f;
   v.rollInfluence = 0.1f;
   v.maxSteer = kCarMaxSteer;
-  v.dragCoefficient = 5.0f;
-  v.rollingResistance = 50.0f;
+  v.dragCoefficient = 6.0f;
+  v.rollingResistance = 250.0f;
   return v;
 }
 

@@ -30,6 +30,7 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
       if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
     const btManifoldPoint& pt = m->getContactPoint(deepest);
     Pair p;
+    p.missing = 0;
     p.a = std::min(id0, id1);
     p.b = std::max(id0, id1);
     p.key = (uint64_t(p.a) << 32) | p.b;
@@ -49,9 +50,13 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < seen_.size()) {
     if (j == seen_.size() || (i < pairs_.size() && pairs_[i].key < seen_[j].key)) {
-      // Touching last step, no points now: separated.
-      if (pairs_[i].trigger) emit(out, ContactEvent::TriggerExit, pairs_[i]);
-      ++i;
+      // Touching before, no points now.
+      Pair p = pairs_[i++];
+      if (p.trigger) {
+        emit(out, ContactEvent::TriggerExit, p);
+      } else if (++p.missing <= kSolidGraceSteps) {
+        next_.push_back(p);  // maybe a flicker: keep it a little longer
+      }
     } else if (i == pairs_.size() || seen_[j].key < pairs_[i].key) {
       const Pair& p = seen_[j++];
       if (p.distance > kTouchDistance) continue;  // near but not touching yet
@@ -65,6 +70,7 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
     } else {
       Pair p = seen_[j++];
       p.trigger = pairs_[i++].trigger;
+      p.missing = 0;
       if (p.trigger) emit(out, ContactEvent::TriggerStay, p);
       next_.push_back(p);
     }

@@ -88,10 +88,11 @@ struct VehicleDesc {
   float frictionSlip = 2.5f;             // tyre grip; higher corners harder before sliding
   float rollInfluence = 0.1f;            // 0 = side forces never roll the car, 1 = physical
   float maxSteer = 0.6f;                 // radians; steer input is clamped to this
-  // Resistances applied every step so the car has a top speed and coasts to a stop:
-  // dragCoefficient * v^2 + rollingResistance * v (newtons, against the motion).
-  float dragCoefficient = 4.0f;
-  float rollingResistance = 60.0f;
+  // Resistances applied every step so the car has a top speed and coasts to a
+  // stop: dragCoefficient * v^2 newtons of air drag plus rollingResistance
+  // newtons while a wheel touches the ground (faded out below 1 m/s).
+  float dragCoefficient = 6.0f;
+  float rollingResistance = 250.0f;
 };
 
 }  // namespace tr

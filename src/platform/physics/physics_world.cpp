@@ -57,7 +57,13 @@ void filterFor(const BodyRecord& b, int& group, int& mask) {
 
 // ---- Impl -------------------------------------------------------------------
 
-PhysicsWorld::Impl::Impl() { world.setGravity(btVector3(0, btScalar(-9.81), 0)); }
+PhysicsWorld::Impl::Impl() {
+  world.setGravity(btVector3(0, btScalar(-9.81), 0));
+  // Only awake bodies need fresh AABBs each step; static ones move only by
+  // setPose, which updates theirs at once. Saves a pass over all scenery.
+  world.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;
+}
 
 PhysicsWorld::Impl::~Impl() {
   vehicles.forEach([&](VehicleId, VehicleRecord& v) {
@@ -119,6 +125,7 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& b) {
 
 void PhysicsWorld::Impl::refreshInWorld(BodyRecord& b) {
   if (!b.enabled) return;
+  wakeTouching(b.rb.get());
   world.removeRigidBody(b.rb.get());
   addToWorld(b);
 }
@@ -206,7 +213,14 @@ uint64_t PhysicsWorld::user(BodyId id) const {
   return b ? b->user : 0;
 }
 
+bool PhysicsWorld::awake(BodyId id) const {
+  const BodyRecord* b = impl_->bodies.get(id);
+  return b && b->dynamic() && b->enabled && b->rb->isActive();
+}
+
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+size_t PhysicsWorld::sharedShapeCount() const { return impl_->shapes.size(); }
 
 void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   Impl& w = *impl_;

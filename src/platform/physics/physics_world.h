@@ -15,15 +15,20 @@
 //  - Triggers report dynamic and kinematic bodies; a static trigger ignores
 //    static bodies, a moving (kinematic/dynamic) trigger sees them too.
 //    Kinematic and static bodies never touch each other.
-//  - Overlap is found through Bullet's narrowphase contact points, so a
-//    triangle-mesh trigger only notices bodies crossing its surface.
+//  - Contacts and overlaps are read from Bullet's narrowphase contact
+//    manifolds after the step (no ghost objects), so a triangle-mesh trigger
+//    only notices bodies crossing its surface. A solid pair counts as
+//    separated only after a few steps without contact (see ContactTracker).
 //  - Roads: build the ground from tiles of moderate size (10-20 m boxes, up to
 //    ~50 m) or a triangle mesh. Very large boxes make Bullet's contact
 //    generation imprecise (ray casts against them are exact here, but cars
 //    bumping into a kilometre-long box still suffer).
 //  - Vehicles: the chassis faces local -Z with +X right. Controls take newtons
 //    and radians; positive steer turns right. vehicleSpeed() is m/s along the
-//    chassis forward axis (negative when reversing).
+//    chassis forward axis (negative when reversing). Wheels are ray casts:
+//    they treat whatever they stand on as fixed ground and never push it, and
+//    the chassis' linearVelocity() between steps includes the suspension's
+//    push for the next step (a parked car reads about +0.2 m/s upwards).
 #pragma once
 #include <memory>
 #include <optional>
@@ -51,7 +56,12 @@ class PhysicsWorld {
   void removeBody(BodyId id);
   bool alive(BodyId id) const;
   uint64_t user(BodyId id) const;
+  // False while Bullet has put the (dynamic) body to sleep; static and stale
+  // bodies read false too. Sleeping bodies do not move until something wakes them.
+  bool awake(BodyId id) const;
   size_t bodyCount() const;
+  // Distinct primitive shapes created so far; bodies of equal size share one.
+  size_t sharedShapeCount() const;
 
   // Teleport: keeps velocities of dynamic bodies (and wakes them); moves the
   // collider of static/kinematic ones at once.

@@ -37,7 +37,8 @@ struct PhysicsWorld::Impl {
   // current mode calls for.
   void addToWorld(BodyRecord& b);
   // Re-registers an enabled body after its mode changed, so Bullet's lists and
-  // filters follow. Contact pairs survive: the next step finds them again.
+  // filters follow, and wakes what rested on it. Contact pairs survive: the
+  // next step finds them again.
   void refreshInWorld(BodyRecord& b);
   // Wakes every body touching this one (before it vanishes or jumps away, so
   // sleepers resting on it do not hang in the air).

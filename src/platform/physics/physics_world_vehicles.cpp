@@ -1,10 +1,11 @@
 // The raycast-vehicle half of PhysicsWorld.
+#include "platform/physics/physics_world.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet_math.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/physics_world_impl.h"
 
 namespace tr {
@@ -62,8 +63,10 @@ void PhysicsWorld::Impl::prepareVehicles(float dt) {
     btVector3 vel = rb->getLinearVelocity();
     btScalar speed = vel.length();
     if (speed > btScalar(1e-4)) {
-      btScalar k = v.desc.dragCoefficient * speed + (grounded ? v.desc.rollingResistance : 0.0f);
-      rb->applyCentralForce(-vel * k);
+      // Rolling resistance fades out below 1 m/s so a parked car does not jitter.
+      btScalar rolling = grounded ? v.desc.rollingResistance * std::min(btScalar(1), speed) : btScalar(0);
+      btScalar force = v.desc.dragCoefficient * speed * speed + rolling;
+      rb->applyCentralForce(-vel * (force / speed));
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,12 +29,15 @@ bool fromJson(const nlohmann::json& j, Material& m, LoadContext& ctx) {
 }
 
 struct Library {
-  bool loaded = false;
+  // The asset folder the library was read from: an engine over another
+  // folder (tests run several in one process) reads its own materials.
+  std::optional<std::string> loadedFrom;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
   void load() {
-    if (loaded) return;
-    loaded = true;
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    if (loadedFrom == dir) return;
+    loadedFrom = dir;
+    byName.clear();
     std::error_code ec;
     std::vector<std::string> files;
     for (auto& e : std::filesystem::directory_iterator(dir + "/materials", ec))
