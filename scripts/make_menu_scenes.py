@@ -146,7 +146,7 @@ def dialog(name, w, h, children, y=0):
 
 def coin(name, x, y, size, anchor=(0.5, 0.5)):
     return obj(name, [rt(x, y, size, size, anchor), image(col("ui_coin"), size / 2, raycast=False)],
-               [label("Mark", "$", stretch(), size * 0.62, col("ui_primary_text"), True)])
+               [label("Mark", "$", stretch(), max(28, round(size * 0.62)), col("ui_primary_text"), True)])
 
 
 def canvas(children):
@@ -210,7 +210,7 @@ def loading_screen(name, path, tip, active=True):
     return obj(name, [stretch(), image(col("ui_backdrop"))], [
         picture(),
         obj("Shade", [strip("bottom", 190), image("#0b0f1ab0", raycast=False)]),
-        label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 56, col("ui_text"), True),
+        label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
         label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
         bar,
         label("Tip", tip, rt(0, 18, 1000, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
@@ -262,7 +262,7 @@ def main_menu_scene():
         canvas([
             picture("Background"),
             panel("HomePanel", [
-                label("Title", "TARMAC RUN", rt(0, -110, 1000, 100, (0.5, 1)), 56, col("ui_text"), True),
+                label("Title", "TARMAC RUN", rt(0, -110, 1000, 100, (0.5, 1)), 48, col("ui_text"), True),
                 label("Tagline", "Drive from the start to the finish flag.", rt(0, -180, 1000, 44, (0.5, 1)),
                       30, col("ui_text_dim")),
                 primary("Play", "PLAY", rt(0, 40, 360, 96), [call("Play", target=home)], 44),
@@ -288,17 +288,17 @@ def home_panel():
                          "anchoredPosition": [0, 0], "sizeDelta": [470, 0]}, image(col("ui_panel"))], [
         label("Title", "TARMAC RUN", rt(0, -70, 440, 70, (0.5, 1)), 48, col("ui_text"), True),
         label("Subtitle", "MAIN MENU", rt(0, -124, 440, 36, (0.5, 1)), 28, col("ui_primary"), True),
-        primary("Play", "PLAY", rt(0, -220, 380, 92, (0.5, 1)), [call("Play")], 44),
-        button("Settings", "SETTINGS", rt(0, -318, 380, 62, (0.5, 1)),
+        primary("Play", "PLAY", rt(0, -170, 380, 88, (0.5, 1)), [call("Play")], 44),
+        button("Settings", "SETTINGS", rt(0, -270, 380, 56, (0.5, 1)),
                [call("Setting"), show("Canvas/SettingsPanel")], size=30),
-        button("Tutorial", "HOW TO PLAY", rt(0, -388, 380, 62, (0.5, 1)),
+        button("Tutorial", "HOW TO PLAY", rt(0, -336, 380, 56, (0.5, 1)),
                [call("ShowTPanel", target="@Tutorial#TutorialManager")], size=30),
-        button("RateUs", "RATE US", rt(-96, -458, 186, 62, (0.5, 1)), [call("_ShowRateUs")], size=28),
-        button("MoreGames", "MORE GAMES", rt(96, -458, 186, 62, (0.5, 1)),
-               [call("MoreGames", LINKS["MoreGames"])], size=26),
-        button("Privacy", "PRIVACY POLICY", rt(-96, -528, 186, 62, (0.5, 1)),
-               [call("PrivacyPolicy", LINKS["PrivacyPolicy"])], size=22),
-        button("Exit", "EXIT", rt(96, -528, 186, 62, (0.5, 1)), [call("Exit")], col("ui_danger"), size=28),
+        button("RateUs", "RATE US", rt(0, -402, 380, 56, (0.5, 1)), [call("_ShowRateUs")], size=30),
+        button("MoreGames", "MORE GAMES", rt(0, -468, 380, 56, (0.5, 1)),
+               [call("MoreGames", LINKS["MoreGames"])], size=30),
+        button("Privacy", "PRIVACY POLICY", rt(0, -534, 380, 56, (0.5, 1)),
+               [call("PrivacyPolicy", LINKS["PrivacyPolicy"])], size=30),
+        button("Exit", "EXIT", rt(0, -610, 380, 64, (0.5, 1)), [call("Exit")], col("ui_danger"), size=32),
     ])
     promo = obj("Promoted", [rt(-30, 30, 560, 200, (1, 0), (1, 0)), image(col("ui_panel"), 20)], [
         label("Heading", "MORE FROM US", rt(0, -34, 520, 40, (0.5, 1)), 28, col("ui_primary"), True),
@@ -307,7 +307,7 @@ def home_panel():
         button("MonsterGame", "MONSTER\nTRUCK", rt(134, 20, 250, 110, (0.5, 0), (0.5, 0)),
                [call("MonsterAd", LINKS["MonsterAd"])], "#8e3b9c", size=28),
     ])
-    return panel("HomePanel", [left, promo], active=True)
+    return panel("HomePanel", [left, promo], active=True, switch=True)
 
 
 def garage_panel():
@@ -333,7 +333,7 @@ def garage_panel():
                      [obj("Hole", [rt(0, -4, 18, 22), image(col("ui_bar"), 9, False)])])]),
             label("Locked", "LOCKED", rt(50, -40, 140, 36, (0, 0.5)), 28, col("ui_lock"), True),
             button("WatchVideo", "WATCH VIDEO\nTO UNLOCK", rt(130, 0, 260, 96, (0, 0.5), (0, 0.5)),
-                   [call("WatchVideo_ToUnlockCar")], "#7b4bc4", size=26),
+                   [call("WatchVideo_ToUnlockCar")], "#7b4bc4", size=28),
         ], active=False),
         obj("Price", [rt(-140, 0, 230, 72, (0.5, 0.5)), image(col("ui_panel_light"), 36)], [
             label("Amount", "0", rt(20, 0, 150, 60), 38, col("ui_coin"), True),
@@ -348,8 +348,8 @@ def garage_panel():
         button("NextCar", ">", rt(-40, 40, 96, 120, (1, 0.5), (1, 0.5)), [call("ChangeCar_Next")],
                col("ui_panel_light"), size=48, radius=20),
     ]
-    paint = obj("Paint", [rt(-170, -110, 90, 500, (1, 1), (0.5, 1)), image(col("ui_panel"), 24)],
-                [label("Heading", "PAINT", rt(0, -30, 90, 34, (0.5, 1)), 24, col("ui_text_dim"), True)] + swatches)
+    paint = obj("Paint", [rt(-180, -110, 110, 500, (1, 1), (0.5, 1)), image(col("ui_panel"), 24)],
+                [label("Heading", "PAINT", rt(0, -30, 110, 34, (0.5, 1)), 28, col("ui_text_dim"), True)] + swatches)
     notice = obj("NotEnoughCoins", [rt(0, 60, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
         label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
         label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
@@ -369,7 +369,7 @@ def settings_panel():
         button("TiltControl", "TILT", rt(250, -210, 230, 110, (0.5, 1)), [call("Arrow")] + close, size=28),
         obj("Scheme", [rt(-110, -310, 460, 50, (0.5, 1)), text("Controls: Steering wheel", 28, col("ui_text_dim")),
                        {"type": "ControlSchemeLabel"}]),
-        button("NextScheme", "NEXT SCHEME", rt(240, -310, 240, 60, (0.5, 1)), [call("ControlChecker")], size=26),
+        button("NextScheme", "NEXT SCHEME", rt(240, -310, 240, 60, (0.5, 1)), [call("ControlChecker")], size=28),
         label("Sound", "SOUND", rt(-170, -420, 240, 50, (0.5, 1)), 32, col("ui_primary"), True),
         button("SoundOn", "SOUND: ON", rt(90, -420, 280, 72, (0.5, 1)), [call("soundon")], col("ui_ok"), size=30),
         button("SoundOff", "SOUND: OFF", rt(90, -420, 280, 72, (0.5, 1)), [call("soundoff")], col("ui_danger"),
@@ -381,7 +381,7 @@ def settings_panel():
 def rate_panel():
     return panel("RateUsPanel", [dialog("Dialog", 680, 420, [
         label("Title", "Enjoying Tarmac Run?", rt(0, -56, 620, 60, (0.5, 1)), 40, bold=True),
-        label("Stars", "\u2605\u2605\u2605\u2605\u2605", rt(0, -130, 620, 70, (0.5, 1)), 56, col("ui_coin")),
+        label("Stars", "\u2605\u2605\u2605\u2605\u2605", rt(0, -130, 620, 70, (0.5, 1)), 48, col("ui_coin")),
         label("Ask", "A rating helps other drivers find the game.", rt(0, -200, 620, 44, (0.5, 1)), 28,
               col("ui_text_dim")),
         primary("RateNow", "RATE NOW", rt(-140, 50, 250, 80, (0.5, 0), (0.5, 0)),
@@ -405,7 +405,7 @@ def mode_panel():
                                       col("ui_primary"), True),
                                 label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 34, bold=True),
                                 label("Count", count, rt(0, -146, 240, 36, (0.5, 1)), 28, col("ui_text_dim")),
-                                label("About", about, rt(0, 60, 230, 110, (0.5, 0), (0.5, 0)), 24,
+                                label("About", about, rt(0, 50, 236, 120, (0.5, 0), (0.5, 0)), 28,
                                       col("ui_text_dim"))]))
     return panel("ModePanel", [
         label("Title", "SELECT MODE", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
@@ -438,7 +438,7 @@ def level_panel():
     ])
     return panel("LevelPanel", [
         label("Title", "SELECT LEVEL", rt(0, -50, 800, 60, (0.5, 1)), 44, bold=True),
-        label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 26, col("ui_text_dim")),
+        label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 28, col("ui_text_dim")),
         view,
         button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack")]),
         primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
@@ -498,7 +498,7 @@ def tutorial_overlay():
     for k, (title, body) in enumerate(TUTORIAL, start=1):
         last = k == len(TUTORIAL)
         panels.append(obj("Panel_%d" % k, [rt(0, 0, 820, 440), image(col("ui_panel_light"), 24)], [
-            label("Step", "HOW TO PLAY  %d / 9" % k, rt(0, -40, 760, 36, (0.5, 1)), 26, col("ui_primary"), True),
+            label("Step", "HOW TO PLAY  %d / 9" % k, rt(0, -40, 760, 36, (0.5, 1)), 28, col("ui_primary"), True),
             label("Title", title, rt(0, -92, 760, 56, (0.5, 1)), 42, bold=True),
             label("Body", body, rt(0, -10, 720, 150), 30, col("ui_text")),
             primary("Next", "GOT IT" if last else "NEXT", rt(0, 40, 240, 76, (0.5, 0), (0.5, 0)),

@@ -1,10 +1,13 @@
 // Click sounds of buttons, the progress bar of loading screens and the
 // coin helper.
+#include <gtest/gtest.h>
+
 #include "menu/ClickSound.h"
 #include "menu/LoadingProgressBar.h"
 #include "menu/UtilityHelper.h"
 #include "menu/playClickSound.h"
 #include "platform/audio/audio_source.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

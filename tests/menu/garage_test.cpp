@@ -17,7 +17,7 @@ class GarageTest : public RealScenes {
  protected:
   void SetUp() override {
     RealScenes::SetUp();
-    openMenu();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     press(kHome + "/Side/Play");
   }
   // The index of the one car shown; -1 when none or several are.

@@ -13,7 +13,7 @@ class LevelsTest : public RealScenes {
  protected:
   void SetUp() override {
     RealScenes::SetUp();
-    openMenu();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
   }
   struct Grid {
     int shown = 0, open = 0, labelled = 0;
@@ -89,7 +89,9 @@ TEST_P(LevelGridByProgress, ShowsTheModesButtonsAndOpensFinishedLevelsAndTheNext
   EXPECT_EQ(g.shown, c.shown);
   EXPECT_EQ(g.open, c.open);
   EXPECT_EQ(g.labelled, c.open) << "locked levels show without their labels";
-  if (c.open) EXPECT_EQ(g.lastOpen, c.open) << "the open levels are the first ones";
+  if (c.open) {
+    EXPECT_EQ(g.lastOpen, c.open) << "the open levels are the first ones";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,7 +186,7 @@ TEST_F(LevelsTest, ASkyIsStoredAtOnceKeepsEarlierSkiesAndLoadsTheLevelThreeSecon
   prefs().setInt("Night", 1);
   selectMode(0);
   press(level(1));
-  press(kSkies + "/City");
+  press(kSkies + "/Skies/City");
   EXPECT_EQ(prefs().getInt("City"), 1) << "stored before the wait";
   EXPECT_EQ(prefs().getInt("Night"), 1) << "an earlier sky keeps its key";
   EXPECT_TRUE(shown(kLoading));
@@ -201,11 +203,11 @@ TEST_F(LevelsTest, EverySkyButtonStoresItsOwnKeyOnly) {
                            {"Meadows", "Meadows"}, {"Night", "Night"}};
   for (const SkyCase& s : skies) {
     SCOPED_TRACE(s.button);
-    openMenu();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     for (const SkyCase& k : skies) prefs().setInt(k.key, 0);
     selectMode(0);
     press(level(1));
-    press(kSkies + "/" + s.button);
+    press(kSkies + "/Skies/" + s.button);
     for (const SkyCase& k : skies) EXPECT_EQ(prefs().getInt(k.key), std::string(k.key) == s.key ? 1 : 0) << k.key;
   }
 }

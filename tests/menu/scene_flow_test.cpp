@@ -34,7 +34,7 @@ TEST_F(SceneFlow, LoadingScreenShowsForThreeSecondsOfGameTimeThenHome) {
 }
 
 TEST_F(SceneFlow, HomeScreenExitAsksAndNoComesBackWithoutReloading) {
-  open("MainMenu");
+  ASSERT_NO_FATAL_FAILURE(open("MainMenu"));
   uint64_t loads = engine->scenes().loadCount();
   press("Canvas/HomePanel/Exit");
   EXPECT_FALSE(shown("Canvas/HomePanel"));
@@ -47,20 +47,20 @@ TEST_F(SceneFlow, HomeScreenExitAsksAndNoComesBackWithoutReloading) {
   EXPECT_FALSE(engine->quitRequested());
 }
 
-TEST_F(SceneFlow, HomeScreenYesQuitsAndPlayOpensTheMenuScene) {
-  open("MainMenu");
-  press("Canvas/HomePanel/Exit");
-  press("Canvas/ExitPanel/Dialog/Yes");
-  EXPECT_TRUE(engine->quitRequested());
-
-  open("MainMenu");
+TEST_F(SceneFlow, HomeScreenPlayOpensTheMenuSceneAndYesQuits) {
+  ASSERT_NO_FATAL_FAILURE(open("MainMenu"));
   press("Canvas/HomePanel/Play");
   frames(1);
   EXPECT_EQ(engine->scenes().activeSceneName(), "garage");
+
+  ASSERT_NO_FATAL_FAILURE(open("MainMenu"));
+  press("Canvas/HomePanel/Exit");
+  press("Canvas/ExitPanel/Dialog/Yes");
+  EXPECT_TRUE(engine->quitRequested());
 }
 
 TEST_F(SceneFlow, MenuOpensOnItsHomePanelWithEveryOtherPanelClosed) {
-  openMenu();
+  ASSERT_NO_FATAL_FAILURE(openMenu());
   EXPECT_TRUE(shown(kHome));
   for (const std::string& p : {kGarage, kModes, kLevels, kSkies, kLoading, kSettings, kRate, kExit, kTutorial})
     EXPECT_FALSE(shown(p)) << p;
@@ -70,7 +70,7 @@ TEST_F(SceneFlow, AfterTheLastLevelOfAModeTheMenuOpensOnTheModePanel) {
   prefs().setInt("ModeUnlocked", 2);
   MenuHandler::isModePanel = true;
   engine->time().setTimeScale(0);
-  openMenu();
+  ASSERT_NO_FATAL_FAILURE(openMenu());
   EXPECT_FALSE(MenuHandler::isModePanel) << "the flag is read once";
   EXPECT_EQ(engine->time().timeScale(), 1.f);
   EXPECT_FALSE(shown(kHome));
@@ -81,7 +81,7 @@ TEST_F(SceneFlow, AfterTheLastLevelOfAModeTheMenuOpensOnTheModePanel) {
 TEST_F(SceneFlow, ModePanelIsTheFifthChildOfTheHomePanelsParent) {
   // The consent gate opens "the fifth child of the main panel's parent" for
   // the mode list; the scene keeps the mode panel there.
-  openMenu();
+  ASSERT_NO_FATAL_FAILURE(openMenu());
   GameObject* parent = at(kHome)->parent().get();
   ASSERT_NE(parent, nullptr);
   ASSERT_GT(parent->childCount(), 4u);

@@ -23,7 +23,7 @@ class SoundSettingOnStart : public RealScenes, public ::testing::WithParamInterf
 
 TEST_P(SoundSettingOnStart, OnlyExactlyTrueIsSoundOn) {
   if (GetParam().stored) prefs().setString("SoundValue1", GetParam().stored);
-  openMenu();
+  ASSERT_NO_FATAL_FAILURE(openMenu());
   EXPECT_EQ(at(kSoundOn)->activeSelf(), GetParam().on);
   EXPECT_EQ(at(kSoundOff)->activeSelf(), !GetParam().on) << "the two buttons always show the opposite";
   EXPECT_EQ(AudioListener::volume(), GetParam().on ? 1.f : 0.f);
@@ -40,7 +40,7 @@ class SettingsTest : public RealScenes {
  protected:
   void SetUp() override {
     RealScenes::SetUp();
-    openMenu();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
   }
   void openSettings() {
     press(kHome + "/Side/Settings");

@@ -11,7 +11,7 @@ class TutorialTest : public RealScenes {
  protected:
   void SetUp() override {
     RealScenes::SetUp();
-    openMenu();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
     tutorial = at("Tutorial")->getComponent<TutorialManager>();
     ASSERT_NE(tutorial, nullptr);
   }
