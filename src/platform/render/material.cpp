@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,13 +29,13 @@ bool fromJson(const nlohmann::json& j, Material& m, LoadContext& ctx) {
 }
 
 struct Library {
-  bool loaded = false;
-  std::string loadedFrom;  // an engine over another asset folder reloads
+  // The asset folder the library was read from: an engine over another
+  // folder (tests run several in one process) reads its own materials.
+  std::optional<std::string> loadedFrom;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
   void load() {
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
-    if (loaded && loadedFrom == dir) return;
-    loaded = true;
+    if (loadedFrom == dir) return;
     loadedFrom = dir;
     byName.clear();
     std::error_code ec;
