@@ -29,11 +29,14 @@ bool fromJson(const nlohmann::json& j, Material& m, LoadContext& ctx) {
 
 struct Library {
   bool loaded = false;
+  std::string loadedDir;  // the asset folder the names came from; another folder reloads
   std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
   void load() {
-    if (loaded) return;
-    loaded = true;
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    if (loaded && dir == loadedDir) return;
+    loaded = true;
+    loadedDir = dir;
+    byName.clear();
     std::error_code ec;
     std::vector<std::string> files;
     for (auto& e : std::filesystem::directory_iterator(dir + "/materials", ec))
