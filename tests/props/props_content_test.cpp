@@ -85,7 +85,8 @@ TEST_F(PropsContentTest, WorldPropsGroundIsNoiseShapedWithACollider) {
   GameObject& ground = at("WorldProps/NoiseGround");
   auto mesh = ground.getComponent<MeshRenderer>()->mesh;
   ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->vertices.size(), 131u * 131u);
+  // every cell is two triangles with their own vertices (flat shading)
+  EXPECT_EQ(mesh->vertices.size(), 130u * 130u * 6u);
   float lo = 1, hi = 0;
   for (const Vec3& v : mesh->vertices) {
     lo = std::min(lo, v.y);

@@ -120,7 +120,7 @@ TEST_F(TerrainTest, FromASceneFilePlane) {
   t.frames(1);
   GameObject* g = t.world().find("Ground");
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(mesh(*g)->vertices.size(), 16u * 16u);
+  EXPECT_EQ(mesh(*g)->vertices.size(), 15u * 15u * 6u);
   ASSERT_NE(g->getComponent<MeshCollider>(), nullptr);
 }
 
