@@ -121,3 +121,60 @@ void BM_RenderFrame_500Boxes(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RenderFrame_500Boxes)->Unit(benchmark::kMillisecond);
+
+// A whole engine frame (components, physics, the window renderer with UI,
+// presenting) of one of the game's real scenes at 1280x720 on the off-screen
+// driver, after a few frames to settle. The scene is named by the argument
+// index into kScenes.
+#include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_input_system.h"
+
+namespace {
+
+const char* const kScenes[] = {"MainMenu", "garage", "Level"};
+
+void BM_EngineFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const char* scene = kScenes[state.range(0)];
+  state.SetLabel(scene);
+  tr::EngineOptions options;
+  options.inMemoryPrefs = true;
+  tr::Engine engine(options);
+  std::string error;
+  if (!engine.scenes().loadBuildList(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  tr::RenderWindowOptions w;
+  w.vsync = false;
+  w.hidden = true;
+  auto renderer = tr::RenderSystem::open(w, &error);
+  if (!renderer) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  tr::RenderSystem* r = renderer.get();
+  engine.addSystem(std::move(renderer));
+  engine.addSystem(std::make_unique<tr::UiInputSystem>());
+  tr::installPhysics(engine);
+  const int index = engine.scenes().buildIndexOf(scene);
+  if (index < 0 || !engine.scenes().loadNow(index)) {
+    state.SkipWithError("scene did not load");
+    return;
+  }
+  engine.runFrames(10);
+  for (auto _ : state) {
+    engine.frame(0.02);
+    r->device().finish();
+  }
+  state.counters["items"] = double(r->lastStats().itemsSubmitted);
+  state.counters["drawCalls"] = double(r->lastStats().drawCalls);
+  state.counters["uiQuads"] = double(r->lastStats().uiQuads);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,250 @@
-// Placeholder until the demo road is built.
+// --demo: plays the whole road from build index 0 as a player would,
+// pressing buttons by their paths through the UI's hit test: the loading
+// screen, the home screen, the menu's home panel, the garage (next car and
+// back, select), mode 0, the highest open level, a sky, the level driven by
+// the autopilot to its finish, next on the complete panel, then home. Each
+// step prints one line; the run succeeds when it ends on the menu's home
+// panel with the level's progress stored, so a second run on the same data
+// directory plays the next level.
+//
+// The level's buttons are found by what they are bound to ("LoadNextLevel",
+// "LevelPause", "Home"), not by their names, so the road does not depend on
+// how the level scene names its panels.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "app/app.h"
+#include "menu/MenuHandler.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+#include "state/pref_keys.h"
 
 namespace tr {
-int runDemo(Engine&, const CliOptions&) {
-  std::fprintf(stderr, "tarmac-run: --demo is not available in this build\n");
-  return 1;
+namespace {
+
+const char* const kMenuHome = "Canvas/HomePanel";
+
+class DemoRoad {
+ public:
+  DemoRoad(Engine& engine, bool window) : engine_(engine), window_(window) {}
+
+  int run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // One frame: real frame times in the window, the fixed step headless.
+  void frame() {
+    if (!window_) {
+      engine_.frame(engine_.options().headlessFrameStep);
+      return;
+    }
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    engine_.frame(std::clamp(dt, 0.001, 0.1));
+  }
+  // Frames until `done` holds or `seconds` of game time pass (with a real
+  // time cap, so a stopped clock cannot hang the run).
+  bool waitFor(const std::function<bool()>& done, double seconds) {
+    double start = engine_.time().time(), realStart = engine_.time().realTime();
+    while (!done()) {
+      if (engine_.quitRequested()) return false;
+      if (engine_.time().time() - start > seconds || engine_.time().realTime() - realStart > seconds * 2 + 5)
+        return false;
+      frame();
+    }
+    return true;
+  }
+  // Lets the step be seen in the window; headless, a few frames settle it.
+  void linger() {
+    double realStart = engine_.time().realTime();
+    double wait = window_ ? 0.7 : 0.1;
+    while (engine_.time().realTime() - realStart < wait && !engine_.quitRequested()) frame();
+  }
+  // Prints the step and its outcome; false ends the road.
+  bool step(const std::string& what, const std::function<std::string()>& act) {
+    ++number_;
+    std::string why = act();
+    if (why.empty() && engine_.quitRequested()) why = "the game was closed";
+    if (why.empty()) {
+      std::printf("demo: step %d: %s: ok\n", number_, what.c_str());
+    } else {
+      std::printf("demo: step %d: %s: FAILED: %s\n", number_, what.c_str(), why.c_str());
+      failedStep_ = number_;
+    }
+    std::fflush(stdout);
+    if (why.empty()) linger();
+    return why.empty();
+  }
+  std::string press(const std::string& path) {
+    std::string why = UiSystem::pressPath(path);
+    return why.empty() ? why : "pressing " + path + ": " + why;
+  }
+  static bool shown(const std::string& path) {
+    GameObject* o = UiSystem::findPath(path);
+    return o && o->activeInHierarchy();
+  }
+  bool inScene(const char* name) const { return engine_.scenes().activeSceneName() == name; }
+  std::string pressAndWait(const std::string& path, const std::function<bool()>& done, double seconds,
+                           const std::string& waitingFor) {
+    if (std::string why = press(path); !why.empty()) return why;
+    return waitFor(done, seconds) ? "" : "no " + waitingFor + " after " + std::to_string(int(seconds)) + " s";
+  }
+  // The path of an active, interactable button bound to `op`, or empty.
+  std::string buttonBoundTo(const std::string& op) const {
+    for (Button* b : engine_.world().findObjectsOfType<Button>()) {
+      if (!b->interactable || !b->gameObject().activeInHierarchy()) continue;
+      for (const OpCall& c : b->onClick.calls)
+        if (c.op == op) return b->gameObject().path();
+    }
+    return {};
+  }
+  void driveWithAutopilot() {
+    for (VehicleController* v : engine_.world().findObjectsOfType<VehicleController>())
+      if (v->gameObject().activeInHierarchy()) v->autopilot = true;
+  }
+
+  Engine& engine_;
+  bool window_;
+  Clock::time_point last_ = Clock::now();
+  int number_ = 0;
+  int failedStep_ = 0;
+};
+
+int DemoRoad::run() {
+  int level = 0, menuIndex = -1;
+  uint64_t loads = 0;
+  bool ok =
+      step("open the loading screen (build index 0)",
+           [&]() -> std::string {
+             if (!engine_.scenes().loadNow(0)) return std::string("build index 0 did not load; see the log");
+             return std::string();
+           }) &&
+      step("wait for the home screen",
+           [&]() -> std::string {
+             return waitFor([&] { return inScene("MainMenu") && shown(kMenuHome); }, 10)
+                        ? ""
+                        : "the home screen did not open within 10 s";
+           }) &&
+      step("press Play on the home screen",
+           [&]() -> std::string {
+             return pressAndWait(
+                 "Canvas/HomePanel/Play", [&] { return inScene("garage") && shown(kMenuHome); }, 5,
+                 "menu home panel");
+           }) &&
+      step("open the garage", [&]() -> std::string {
+        if (std::string why = press("Canvas/HomePanel/Side/Play"); !why.empty()) return why;
+        menuIndex = engine_.scenes().activeBuildIndex();
+        return shown("Canvas/GaragePanel") ? "" : "the garage panel did not open";
+      }) &&
+      step("browse to the next car", [&]() -> std::string {
+        if (std::string why = press("Canvas/GaragePanel/NextCar"); !why.empty()) return why;
+        MenuHandler* m = MenuHandler::Instance.get();
+        return m && m->whichCarIsActive == 1 ? "" : "car 1 is not shown";
+      }) &&
+      step("browse back", [&]() -> std::string {
+        if (std::string why = press("Canvas/GaragePanel/PrevCar"); !why.empty()) return why;
+        MenuHandler* m = MenuHandler::Instance.get();
+        return m && m->whichCarIsActive == 0 ? "" : "car 0 is not shown";
+      }) &&
+      step("select the car",
+           [&]() -> std::string {
+             if (std::string why = press("Canvas/GaragePanel/BottomBar/Select"); !why.empty()) return why;
+             return shown("Canvas/ModePanel") ? "" : "the mode panel did not open";
+           }) &&
+      step("pick mode 0",
+           [&]() -> std::string {
+             if (std::string why = press("Canvas/ModePanel/Modes/Mode0"); !why.empty()) return why;
+             return shown("Canvas/LevelPanel") ? "" : "the level grid did not open";
+           }) &&
+      step("pick the highest open level",
+           [&]() -> std::string {
+             int passed = Prefs::getInt(Prefs::key(keys::LevelPassed, 0));
+             int count = MenuHandler::levelCountForMode(0);
+             if (passed < 0 || passed > count) return "no level is open (LevelPassed0 = " + std::to_string(passed) + ")";
+             level = std::min(passed + 1, count);
+             frame();  // the grid lays out
+             std::string path = "Canvas/LevelPanel/View/Content/Level" + std::to_string(level);
+             if (std::string why = press(path); !why.empty()) return why;
+             std::printf("demo: level %d\n", level);
+             return Prefs::getInt(keys::Level) == level ? "" : std::string("\"Level\" was not stored");
+           }) &&
+      step("pick a sky",
+           [&]() -> std::string {
+             return pressAndWait(
+                 "Canvas/SkyPanel/Skies/City", [&] { return engine_.scenes().activeBuildIndex() == menuIndex + 1; }, 5,
+                 "level scene");
+           }) &&
+      step("drive to the finish with the autopilot",
+           [&]() -> std::string {
+             bool done = waitFor(
+                 [&] {
+                   driveWithAutopilot();
+                   return !buttonBoundTo("LoadNextLevel").empty();
+                 },
+                 240);
+             if (done) return std::string();
+             if (!engine_.world().findObjectOfType<VehicleController>())
+               return std::string("the level scene has no car");
+             return std::string("no complete panel with a next button within 240 s");
+           }) &&
+      step("press next",
+           [&]() -> std::string {
+             loads = engine_.scenes().loadCount();
+             if (std::string why = press(buttonBoundTo("LoadNextLevel")); !why.empty()) return why;
+             if (!waitFor([&] { return engine_.scenes().loadCount() > loads; }, 10))
+               return std::string("next loaded nothing");
+             return std::string();
+           }) &&
+      step("go home",
+           [&]() -> std::string {
+             if (!inScene("garage")) {
+               // In the next level: home sits on the pause panel when it is
+               // not on screen already.
+               if (buttonBoundTo("Home").empty()) {
+                 if (!waitFor([&] { return !buttonBoundTo("LevelPause").empty(); }, 5))
+                   return std::string("no pause button in the level");
+                 if (std::string why = press(buttonBoundTo("LevelPause")); !why.empty()) return why;
+                 frame();
+               }
+               std::string home = buttonBoundTo("Home");
+               if (home.empty()) return std::string("no home button in the level");
+               if (std::string why = press(home); !why.empty()) return why;
+             } else if (shown("Canvas/ModePanel")) {
+               // The mode's last level was played: the menu opened on its modes.
+               if (std::string why = press("Canvas/ModePanel/Back"); !why.empty()) return why;
+               if (std::string why = press("Canvas/GaragePanel/TopBar/Back"); !why.empty()) return why;
+             }
+             return waitFor([&] { return inScene("garage") && shown(kMenuHome); }, 10)
+                        ? ""
+                        : std::string("the menu's home panel did not open");
+           }) &&
+      step("check the stored progress", [&]() -> std::string {
+        int passed = Prefs::getInt(Prefs::key(keys::LevelPassed, 0));
+        if (passed < level)
+          return "LevelPassed0 is " + std::to_string(passed) + ", not " + std::to_string(level) + " or more";
+        return std::string();
+      });
+  if (!ok) {
+    std::printf("demo: failed at step %d\n", failedStep_);
+    return 1;
+  }
+  std::printf("demo: done: level %d of mode 0 finished\n", level);
+  return 0;
 }
+
+}  // namespace
+
+int runDemo(Engine& engine, const CliOptions& options) {
+  DemoRoad road(engine, !options.headless);
+  return road.run();
+}
+
 }  // namespace tr

@@ -1,6 +1,9 @@
-// Placeholder until the physics backend is wired in.
+#include <memory>
+
 #include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_system.h"
 
 namespace tr {
-void installPhysics(Engine&) {}
+void installPhysics(Engine& engine) { engine.addSystem(std::make_unique<PhysicsSystem>()); }
 }  // namespace tr

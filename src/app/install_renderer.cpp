@@ -1,9 +1,36 @@
-// Placeholder until the window renderer is wired in.
+// Opens the game window and adds the renderer to the engine, or explains in
+// one line why there is none (no display) and what runs without one.
 #include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/gfx/window.h"
+#include "platform/render/render_system.h"
 
 namespace tr {
-bool installRenderer(Engine&, const CliOptions&, std::string* why) {
-  if (why) *why = "this build has no window renderer yet; use --headless";
-  return false;
+
+bool installRenderer(Engine& engine, const CliOptions& options, std::string* why) {
+  std::string reason;
+  if (!displayAvailable(&reason)) {
+    if (why)
+      *why = reason + "; without a display use --headless, or --screenshot FILE with SDL_VIDEODRIVER=offscreen";
+    return false;
+  }
+  RenderWindowOptions w;
+  w.title = "Tarmac Run";
+  w.width = 1280;
+  w.height = 720;
+  w.resizable = true;
+  w.vsync = true;
+  w.hidden = options.screenshot.has_value();
+  w.keepFrames = options.screenshot.has_value();
+  auto renderer = RenderSystem::open(w, &reason);
+  if (!renderer) {
+    if (why) *why = reason + "; without a window use --headless, or --screenshot FILE with SDL_VIDEODRIVER=offscreen";
+    return false;
+  }
+  // Installed first of all backends: input must be read before the UI's
+  // input system runs in the same frame.
+  engine.addSystem(std::move(renderer));
+  return true;
 }
+
 }  // namespace tr

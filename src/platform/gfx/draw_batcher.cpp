@@ -13,6 +13,7 @@ void DrawBatcher::build(const SceneDraw& scene, const MeshLookup& lookup) {
   culled_ = skipped_ = 0;
 
   const Frustum frustum(scene.proj * scene.view);
+  const bool viewMirrored = glm::determinant(glm::mat3(scene.view)) < 0.0f;
   for (uint32_t i = 0; i < scene.items.size(); ++i) {
     const DrawItem& item = scene.items[i];
     const BoundingSphere* local = item.mesh ? lookup(item.mesh) : nullptr;
@@ -26,12 +27,15 @@ void DrawBatcher::build(const SceneDraw& scene, const MeshLookup& lookup) {
       continue;
     }
     const glm::vec3 d = world.center - scene.cameraPos;
-    const Entry entry{(uint64_t(item.mesh) << 32) | item.texture, glm::dot(d, d), i};
+    const bool modelMirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+    const Entry entry{(uint64_t(item.mesh) << 32) | item.texture, glm::dot(d, d), i, modelMirrored != viewMirrored};
     (item.color.a < 1.0f ? blended_ : opaque_).push_back(entry);
   }
 
   std::sort(opaque_.begin(), opaque_.end(), [](const Entry& a, const Entry& b) {
-    return a.key != b.key ? a.key < b.key : a.distance2 < b.distance2;
+    if (a.key != b.key) return a.key < b.key;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return a.distance2 < b.distance2;
   });
   std::stable_sort(blended_.begin(), blended_.end(),
                    [](const Entry& a, const Entry& b) { return a.distance2 > b.distance2; });
@@ -43,10 +47,11 @@ void DrawBatcher::build(const SceneDraw& scene, const MeshLookup& lookup) {
 void DrawBatcher::emit(const SceneDraw& scene, const std::vector<Entry>& entries, bool blended) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const DrawItem& item = scene.items[entries[i].item];
-    if (i == 0 || entries[i].key != entries[i - 1].key) {
+    if (i == 0 || entries[i].key != entries[i - 1].key || entries[i].mirrored != entries[i - 1].mirrored) {
       DrawBatch batch;
       batch.mesh = item.mesh;
       batch.texture = item.texture;
+      batch.frontClockwise = entries[i].mirrored;
       batch.firstInstance = static_cast<uint32_t>(instances_.size());
       batch.blended = blended;
       batches_.push_back(batch);

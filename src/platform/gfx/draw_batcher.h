@@ -1,8 +1,11 @@
 // Turns a scene's item list into instanced batches: culls items whose
 // bounding sphere is outside the frustum, groups opaque items by mesh and
 // texture (front to back inside a group), then appends see-through items back
-// to front, merging neighbours that share mesh and texture. Pure CPU work, so
-// it is tested without a GL context.
+// to front, merging neighbours that share mesh and texture. Items whose
+// triangles reach the screen mirrored (a model with negative scale, or a
+// view that flips handedness, as the engine's +z-forward cameras do) go in
+// batches of their own marked frontClockwise, so back-face culling stays
+// right for them. Pure CPU work, so it is tested without a GL context.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -32,6 +35,8 @@ struct DrawBatch {
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
   bool blended = false;
+  // Counter-clockwise-from-outside triangles appear clockwise on screen.
+  bool frontClockwise = false;
 };
 
 class DrawBatcher {
@@ -51,6 +56,7 @@ class DrawBatcher {
     uint64_t key;  // mesh << 32 | texture
     float distance2;
     uint32_t item;
+    bool mirrored;
   };
   void emit(const SceneDraw& scene, const std::vector<Entry>& entries, bool blended);
 

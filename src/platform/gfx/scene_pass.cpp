@@ -114,6 +114,7 @@ void ScenePass::render(const SceneDraw& scene, const DrawBatcher& batcher, const
   }
   if (!blending && scene.drawSky) drawSky(scene, stats);
   gl_.BindVertexArray(0);
+  gl_.FrontFace(GL_CCW);
 
   if (!scene.particles.empty()) drawParticles(scene, stats);
   gl_.DepthMask(GL_TRUE);
@@ -121,6 +122,7 @@ void ScenePass::render(const SceneDraw& scene, const DrawBatcher& batcher, const
 }
 
 void ScenePass::drawBatch(const DrawBatch& batch, const GpuMesh& mesh, GLuint texture, FrameStats& stats) {
+  gl_.FrontFace(batch.frontClockwise ? GL_CW : GL_CCW);
   gl_.BindTexture(GL_TEXTURE_2D, texture);
   gl_.BindVertexArray(mesh.vao);
   gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

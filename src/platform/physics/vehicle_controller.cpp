@@ -1,5 +1,9 @@
 #include "platform/physics/vehicle_controller.h"
 
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/physics_bridge.h"
 
 namespace tr {
@@ -18,10 +22,7 @@ void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
       .op("Recover", &VehicleController::recover);
 }
 
-void VehicleController::addSpeed(float delta) {
-  speed += delta;
-  pendingPush += delta;
-}
+void VehicleController::addSpeed(float delta) { speed += delta; }
 
 void VehicleController::recover() {
   if (auto* b = PhysicsBridge::current()) b->vehicleRecover(*this);
@@ -30,6 +31,28 @@ void VehicleController::recover() {
 void VehicleController::setRoute(std::vector<Vec3> points) {
   route_ = std::move(points);
   routeIndex_ = 0;
+}
+
+void VehicleController::lateUpdate() {
+  GameObject* cam = followCamera.get();
+  if (!cam) return;
+  float dt = Time::current() ? Time::current()->unscaledDeltaTime() : 0.02f;
+  Transform& car = transform();
+  // Only the heading turns the camera: bumps and rolls would shake it.
+  Vec3 fwd = car.forward();
+  fwd.y = 0;
+  if (glm::length(fwd) < 1e-3f) fwd = kForward;
+  fwd = glm::normalize(fwd);
+  Vec3 right = glm::normalize(glm::cross(kUp, fwd));
+  Vec3 want = car.position() + right * cameraOffset.x + kUp * cameraOffset.y + fwd * cameraOffset.z;
+  float k = 1 - std::exp(-cameraSmoothing * dt);
+  Transform& ct = cam->transform();
+  if (!cameraPlaced_) {
+    k = 1;
+    cameraPlaced_ = true;
+  }
+  ct.setPosition(glm::mix(ct.position(), want, k));
+  ct.lookAt(car.position() + Vec3(0, 1.2f, 0) + fwd * 2.f);
 }
 
 bool VehicleController::routeFinished() const { return !route_.empty() && routeIndex_ >= route_.size(); }

@@ -7,6 +7,10 @@
 // emulated on desktop), both clear = on-screen buttons. The keyboard drives
 // in every scheme on desktop. An autopilot can take over the input and
 // drive along a list of points.
+//
+// The physics runs every car as the standard raycast car; the object's
+// origin is the ground point under the car's centre (wheels on the ground
+// at y = 0 of the car's model), so spawn points sit on the road surface.
 #pragma once
 #include <string>
 #include <vector>
@@ -25,17 +29,17 @@ class VehicleController : public Component {
   static inline bool steerByAccelerometer = false;
 
   // Scene settings.
-  float maxEngineForce = 2600;  // newtons at full throttle
-  float maxBrakeForce = 60;
-  float maxSteerDegrees = 32;
+  float maxEngineForce = 5000;  // newtons at full throttle
+  float maxBrakeForce = 12000;  // newtons
+  float maxSteerDegrees = 34;
   float topSpeed = 28;          // m/s
   std::vector<ObjectRef> wheels;  // front-left, front-right, rear-left, rear-right meshes
   ObjectRef followCamera;         // the camera object that follows this car
   Vec3 cameraOffset{0, 3.2f, -7.5f};
   float cameraSmoothing = 6;
 
-  // The speed value outside code may raise: raising it pushes the car
-  // forward by that much (m/s), once.
+  // The speed value outside code may raise: raising it (directly or with
+  // addSpeed) pushes the car forward by that much (m/s) at the next step.
   float speed = 0;
   void addSpeed(float delta);
 
@@ -55,14 +59,16 @@ class VehicleController : public Component {
 
   // Backend state.
   uint32_t vehicleId = 0;
-  float pendingPush = 0;
   float currentSpeed_ = 0;
   size_t routeIndex_ = 0;
 
+  // The follow camera trails the car, smoothed, looking just above it.
+  void lateUpdate() override;
   static void reflect(TypeBuilder<VehicleController>& t);
 
  private:
   std::vector<Vec3> route_;
+  bool cameraPlaced_ = false;
 };
 
 }  // namespace tr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -28,14 +29,14 @@ bool fromJson(const nlohmann::json& j, Material& m, LoadContext& ctx) {
 }
 
 struct Library {
-  bool loaded = false;
-  std::string loadedDir;  // the asset folder the names came from; another folder reloads
+  // The asset folder the library was read from: an engine over another
+  // folder (tests run several in one process) reads its own materials.
+  std::optional<std::string> loadedFrom;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
   void load() {
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
-    if (loaded && dir == loadedDir) return;
-    loaded = true;
-    loadedDir = dir;
+    if (loadedFrom == dir) return;
+    loadedFrom = dir;
     byName.clear();
     std::error_code ec;
     std::vector<std::string> files;

@@ -1,6 +1,7 @@
 #include "platform/render/render_settings.h"
 
 #include <map>
+#include <optional>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -9,12 +10,14 @@
 namespace tr {
 namespace {
 struct Skies {
-  bool loaded = false;
+  // The asset folder the skies were read from (see the material library).
+  std::optional<std::string> loadedFrom;
   std::map<std::string, std::shared_ptr<SkyMaterial>, std::less<>> byName;
   void load() {
-    if (loaded) return;
-    loaded = true;
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    if (loadedFrom == dir) return;
+    loadedFrom = dir;
+    byName.clear();
     std::string file = dir + "/skies.json";
     nlohmann::json doc;
     std::string err;

@@ -1,0 +1,655 @@
+#!/usr/bin/env python3
+"""Writes the start-up, home and menu scenes and the menu prefabs.
+
+  assets/scenes/Startup.json    build index 0: the loading screen
+  assets/scenes/MainMenu.json   the home screen (play, exit)
+  assets/scenes/garage.json     the menu scene: home panel, garage, modes,
+                                500 level buttons, skies, settings, tutorial
+  assets/prefabs/menu/*.json    the level button and the stand-in cars
+
+The UI colours come from assets/materials/menu.json ("ui_*"), so every
+panel uses one palette. The output is committed; run this again after a
+change:  python3 scripts/make_menu_scenes.py
+"""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+
+with open(os.path.join(ASSETS, "materials", "menu.json")) as f:
+    PALETTE = {k: v["color"] for k, v in json.load(f).items()}
+with open(os.path.join(ASSETS, "skies.json")) as f:
+    SKIES = json.load(f)
+
+
+def col(name):
+    return PALETTE[name]
+
+
+LEVEL_BUTTONS = 500
+# The garage cars, in the level scene's order; car 0 is free.
+CAR_PRICES = [0, 500, 1200, 2500, 4000, 6000]
+# Prefab of each garage car; the stand-ins until the car models land.
+CAR_PREFAB = "menu/StandInCar{}"
+
+LINKS = {
+    "RateUs": "https://example.com/tarmac-run/rate",
+    "MoreGames": "https://example.com/tarmac-run/more-games",
+    "PrivacyPolicy": "https://example.com/tarmac-run/privacy",
+    "BusAd": "https://example.com/games/city-bus-driver",
+    "MonsterAd": "https://example.com/games/monster-truck-stunts",
+}
+
+MENU = "@MenuHandler#MenuHandler"
+
+# ---------------------------------------------------------------- helpers
+
+
+def rt(x, y, w, h, anchor=(0.5, 0.5), pivot=None):
+    """A fixed-size rectangle placed relative to an anchor point."""
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot if pivot else anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+
+def stretch(left=0, bottom=0, right=0, top=0):
+    """A rectangle filling its parent, inset by the given margins."""
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2],
+            "sizeDelta": [-(left + right), -(bottom + top)]}
+
+
+def strip(edge, height, inset=0):
+    """A full-width strip along the top or bottom edge."""
+    y = 1 if edge == "top" else 0
+    return {"type": "RectTransform", "anchorMin": [0, y], "anchorMax": [1, y], "pivot": [0.5, y],
+            "anchoredPosition": [0, -inset if y else inset], "sizeDelta": [0, height]}
+
+
+def image(color, radius=0, raycast=True):
+    c = {"type": "Image", "color": color}
+    if radius:
+        c["cornerRadius"] = radius
+    if not raycast:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(s, size=32, color=None, bold=False, align=4, wrap=True):
+    c = {"type": "Text", "text": s, "fontSize": size, "color": color or col("ui_text"), "alignment": align}
+    if bold:
+        c["bold"] = True
+    if not wrap:
+        c["wrap"] = False
+    return c
+
+
+def obj(name, components, children=None, active=True, **extra):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    o.update(extra)
+    return o
+
+
+def label(name, s, rect, size=32, color=None, bold=False, align=4):
+    return obj(name, [rect, text(s, size, color, bold, align)])
+
+
+def call(op, arg=None, target=MENU):
+    c = {"target": target, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def show(path):
+    return call("Show", target="@" + path + "#PanelSwitch")
+
+
+def hide(path):
+    return call("Hide", target="@" + path + "#PanelSwitch")
+
+
+def button(name, caption, rect, calls, color=None, text_color=None, size=32, radius=14, children=None,
+           active=True, bold=True):
+    kids = []
+    if caption is not None:
+        kids.append(label("Label", caption, stretch(10, 4, 10, 4), size,
+                          text_color or col("ui_text"), bold))
+    kids += children or []
+    return obj(name, [rect, image(color or col("ui_secondary"), radius),
+                      {"type": "Button", "onClick": calls}, {"type": "ClickSound", "sound": "click"}],
+               kids, active)
+
+
+def primary(name, caption, rect, calls, size=34, **kw):
+    return button(name, caption, rect, calls, col("ui_primary"), col("ui_primary_text"), size, **kw)
+
+
+def panel(name, children, active=False, backdrop=None, switch=False):
+    comps = [stretch()]
+    if backdrop:
+        comps.append(image(backdrop))
+    if switch:
+        comps.append({"type": "PanelSwitch"})
+    return obj(name, comps, children, active)
+
+
+def dialog(name, w, h, children, y=0):
+    """A centred card on a dimmed backdrop."""
+    return obj(name, [rt(0, y, w, h), image(col("ui_panel_light"), 22)], children)
+
+
+def coin(name, x, y, size, anchor=(0.5, 0.5)):
+    return obj(name, [rt(x, y, size, size, anchor), image(col("ui_coin"), size / 2, raycast=False)],
+               [label("Mark", "$", stretch(), max(28, round(size * 0.62)), col("ui_primary_text"), True)])
+
+
+def canvas(children):
+    return obj("Canvas", [{"type": "Canvas", "referenceResolution": [1280, 720]}], children)
+
+
+def ui_camera():
+    return obj("Main Camera", [{"type": "Camera", "clearToSky": False, "backgroundColor": "#0d1220"}],
+               tag="MainCamera")
+
+
+def mix(a, b, t):
+    pa = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    pb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02x" % round(pa[i] + (pb[i] - pa[i]) * t) for i in range(3))
+
+
+def picture(name="Picture"):
+    """The loading picture: a road running to the mountains at dusk, drawn
+    with plain rectangles (sky bands, sun, peaks, fields, a road in slices)."""
+    parts = []
+    top, horizon = "#1d2f6b", "#f49a52"
+    bands = 12
+    for i in range(bands):  # sky, top to horizon (y from 720 down to 300)
+        h = 420 / bands
+        parts.append(obj("Sky%d" % i, [rt(0, 720 - (i + 1) * h, 1280, h + 1, (0.5, 0), (0.5, 0)),
+                                       image(mix(top, horizon, i / (bands - 1)), raycast=False)]))
+    parts.append(obj("Sun", [rt(250, 330, 150, 150, (0.5, 0), (0.5, 0.5)), image("#ffd27a", 75, False)]))
+    for i, (x, s, c) in enumerate([(-520, 300, "#3b3f6e"), (-250, 380, "#2f3360"), (40, 330, "#3b3f6e"),
+                                   (330, 420, "#2a2d55"), (600, 310, "#353a68")]):
+        parts.append(obj("Peak%d" % i, [dict(rt(x, 300, s, s, (0.5, 0), (0.5, 0.5)), rotation=45),
+                                        image(c, raycast=False)]))
+    parts.append(obj("Fields", [rt(0, 0, 1280, 300, (0.5, 0), (0.5, 0)), image("#3f6e3a", raycast=False)]))
+    parts.append(obj("FieldsFar", [rt(0, 260, 1280, 40, (0.5, 0), (0.5, 0)), image("#4f7f45", raycast=False)]))
+    slices = 30
+    for i in range(slices):  # the road narrows towards the horizon
+        t = i / slices
+        h = 300 / slices
+        w = 900 * (1 - t) + 40 * t
+        parts.append(obj("Road%d" % i, [rt(0, i * h, w, h + 1, (0.5, 0), (0.5, 0)),
+                                        image(mix("#3a3d44", "#5b5e66", t), raycast=False)]))
+    for i, (y, h, w) in enumerate([(10, 50, 26), (95, 38, 20), (160, 28, 14), (212, 20, 10), (250, 14, 6)]):
+        parts.append(obj("Dash%d" % i, [rt(0, y, w, h, (0.5, 0), (0.5, 0)), image("#f4f0e0", raycast=False)]))
+    return obj(name, [stretch()], parts)
+
+
+def progress_bar(name, y):
+    return obj(name, [rt(0, y, 720, 28, (0.5, 0), (0.5, 0)), image(col("ui_track"), 14, False)],
+               [obj("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
+                              "pivot": [0, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                             image(col("ui_primary"), 14, False)])])
+
+
+def loading_screen(name, path, tip, active=True):
+    """Picture, title, progress bar over 3 seconds and a tip; `path` is the
+    object's path from the file's top level (for the bar's references)."""
+    bar = progress_bar("Bar", 70)
+    bar["components"].append({"type": "LoadingProgressBar", "fill": "@" + path + "/Bar/Fill",
+                              "percent": "@" + path + "/Bar/Percent#Text", "seconds": 3})
+    bar["children"].append(label("Percent", "0%", rt(0, 36, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
+    return obj(name, [stretch(), image(col("ui_backdrop"))], [
+        picture(),
+        obj("Shade", [strip("bottom", 190), image("#0b0f1ab0", raycast=False)]),
+        label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
+        label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
+        bar,
+        label("Tip", tip, rt(0, 18, 1000, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
+    ], active)
+
+
+def dumps(x, indent=0, width=118):
+    """JSON with short objects and lists kept on one line."""
+    flat = json.dumps(x, ensure_ascii=False, separators=(", ", ": "))
+    one_line = isinstance(x, dict) and x.get("prefab") == "menu/LevelButton"
+    if one_line or len(flat) + indent <= width or not isinstance(x, (dict, list)) or not x:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(x, dict):
+        items = [pad + json.dumps(k) + ": " + dumps(v, indent + 1, width) for k, v in x.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + dumps(v, indent + 1, width) for v in x]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def write(rel, doc):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(dumps(doc) + "\n")
+
+
+# ---------------------------------------------------------------- start-up
+
+def startup_scene():
+    return {"name": "Startup", "settings": {"sky": "default"}, "objects": [
+        obj("Loading", [{"type": "loading"}]),
+        # The ad kit's persistent single instances are placed on this object.
+        obj("AdKit", []),
+        ui_camera(),
+        canvas([loading_screen("LoadingScreen", "Canvas/LoadingScreen",
+                               "Tip: coins on the road add to your balance.")]),
+    ]}
+
+
+# ---------------------------------------------------------------- home screen
+
+def main_menu_scene():
+    home = "@HomeManager#HomeManager"
+    return {"name": "MainMenu", "settings": {"sky": "default"}, "objects": [
+        obj("HomeManager", [{"type": "HomeManager", "HomePanel": "@Canvas/HomePanel",
+                             "ExitPanel": "@Canvas/ExitPanel"}]),
+        ui_camera(),
+        canvas([
+            picture("Background"),
+            panel("HomePanel", [
+                label("Title", "TARMAC RUN", rt(0, -110, 1000, 100, (0.5, 1)), 48, col("ui_text"), True),
+                label("Tagline", "Drive from the start to the finish flag.", rt(0, -180, 1000, 44, (0.5, 1)),
+                      30, col("ui_text_dim")),
+                primary("Play", "PLAY", rt(0, 40, 360, 96), [call("Play", target=home)], 44),
+                button("Exit", "EXIT", rt(0, -80, 360, 72), [call("Exit", target=home)], col("ui_danger")),
+            ], active=True),
+            panel("ExitPanel", [
+                dialog("Dialog", 620, 300, [
+                    label("Question", "Quit Tarmac Run?", rt(0, -70, 560, 60, (0.5, 1)), 40, bold=True),
+                    button("Yes", "YES", rt(-130, 60, 220, 76, (0.5, 0), (0.5, 0)), [call("Yes", target=home)],
+                           col("ui_danger")),
+                    primary("No", "NO", rt(130, 60, 220, 76, (0.5, 0), (0.5, 0)), [call("No", target=home)]),
+                ]),
+            ], backdrop="#000000a0"),
+        ]),
+    ]}
+
+
+# ---------------------------------------------------------------- menu scene
+
+def home_panel():
+    p = "Canvas/HomePanel"
+    left = obj("Side", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                         "anchoredPosition": [0, 0], "sizeDelta": [470, 0]}, image(col("ui_panel"))], [
+        label("Title", "TARMAC RUN", rt(0, -70, 440, 70, (0.5, 1)), 48, col("ui_text"), True),
+        label("Subtitle", "MAIN MENU", rt(0, -124, 440, 36, (0.5, 1)), 28, col("ui_primary"), True),
+        primary("Play", "PLAY", rt(0, -170, 380, 88, (0.5, 1)), [call("Play")], 44),
+        button("Settings", "SETTINGS", rt(0, -270, 380, 56, (0.5, 1)),
+               [call("Setting"), show("Canvas/SettingsPanel")], size=30),
+        button("Tutorial", "HOW TO PLAY", rt(0, -336, 380, 56, (0.5, 1)),
+               [call("ShowTPanel", target="@Tutorial#TutorialManager")], size=30),
+        button("RateUs", "RATE US", rt(0, -402, 380, 56, (0.5, 1)), [call("_ShowRateUs")], size=30),
+        button("MoreGames", "MORE GAMES", rt(0, -468, 380, 56, (0.5, 1)),
+               [call("MoreGames", LINKS["MoreGames"])], size=30),
+        button("Privacy", "PRIVACY POLICY", rt(0, -534, 380, 56, (0.5, 1)),
+               [call("PrivacyPolicy", LINKS["PrivacyPolicy"])], size=30),
+        button("Exit", "EXIT", rt(0, -610, 380, 64, (0.5, 1)), [call("Exit")], col("ui_danger"), size=32),
+    ])
+    promo = obj("Promoted", [rt(-30, 30, 560, 200, (1, 0), (1, 0)), image(col("ui_panel"), 20)], [
+        label("Heading", "MORE FROM US", rt(0, -34, 520, 40, (0.5, 1)), 28, col("ui_primary"), True),
+        button("BusGame", "CITY BUS\nDRIVER", rt(-134, 20, 250, 110, (0.5, 0), (0.5, 0)),
+               [call("BusAd", LINKS["BusAd"])], "#2e7d5b", size=28),
+        button("MonsterGame", "MONSTER\nTRUCK", rt(134, 20, 250, 110, (0.5, 0), (0.5, 0)),
+               [call("MonsterAd", LINKS["MonsterAd"])], "#8e3b9c", size=28),
+    ])
+    return panel("HomePanel", [left, promo], active=True, switch=True)
+
+
+def garage_panel():
+    p = "Canvas/GaragePanel"
+    swatches = []
+    for i, (n, c) in enumerate([("Red", "#d83a2e"), ("Blue", "#2f6fd8"), ("Yellow", "#f2c230"),
+                                ("Green", "#2fa85a"), ("White", "#f2f2f2"), ("Black", "#24262c")]):
+        swatches.append(obj(n, [rt(0, -78 - i * 70, 56, 56, (0.5, 1)), image(c, 28),
+                                {"type": "Button", "onClick": [call("PlayerBodyColorChnage", "@" + p + "/Paint/" + n)]},
+                                {"type": "ClickSound"}]))
+    top = obj("TopBar", [strip("top", 92), image(col("ui_bar"))], [
+        button("Back", "BACK", rt(24, 0, 170, 64, (0, 0.5), (0, 0.5)), [call("GarageBack")], size=30),
+        label("Title", "GARAGE", rt(0, 0, 500, 60), 44, col("ui_text"), True),
+        obj("Coins", [rt(-24, 0, 250, 64, (1, 0.5), (1, 0.5)), image(col("ui_panel_light"), 32)], [
+            coin("Icon", 36, 0, 46, (0, 0.5)),
+            label("Amount", "0", rt(-22, 0, 170, 56, (1, 0.5), (1, 0.5)), 36, col("ui_coin"), True, 5),
+        ]),
+    ])
+    bottom = obj("BottomBar", [strip("bottom", 150), image(col("ui_bar"))], [
+        obj("Lock", [rt(40, 0, 520, 120, (0, 0.5), (0, 0.5))], [
+            obj("Padlock", [rt(50, 12, 56, 44, (0, 0.5)), image(col("ui_lock"), 8, False)],
+                [obj("Shackle", [rt(0, 30, 36, 36, (0.5, 0.5)), image(col("ui_lock"), 18, False)],
+                     [obj("Hole", [rt(0, -4, 18, 22), image(col("ui_bar"), 9, False)])])]),
+            label("Locked", "LOCKED", rt(50, -40, 140, 36, (0, 0.5)), 28, col("ui_lock"), True),
+            button("WatchVideo", "WATCH VIDEO\nTO UNLOCK", rt(130, 0, 260, 96, (0, 0.5), (0, 0.5)),
+                   [call("WatchVideo_ToUnlockCar")], "#7b4bc4", size=28),
+        ], active=False),
+        obj("Price", [rt(-140, 0, 230, 72, (0.5, 0.5)), image(col("ui_panel_light"), 36)], [
+            label("Amount", "0", rt(20, 0, 150, 60), 38, col("ui_coin"), True),
+            coin("Icon", 32, 0, 44, (0, 0.5)),
+        ], active=False),
+        button("Buy", "BUY", rt(90, 0, 200, 80), [call("Purchase")], col("ui_ok"), size=36, active=False),
+        primary("Select", "SELECT", rt(-40, 0, 300, 96, (1, 0.5), (1, 0.5)), [call("GarageSelect")], 40),
+    ])
+    arrows = [
+        button("PrevCar", "<", rt(40, 40, 96, 120, (0, 0.5), (0, 0.5)), [call("ChangeCar_Back")],
+               col("ui_panel_light"), size=48, radius=20),
+        button("NextCar", ">", rt(-40, 40, 96, 120, (1, 0.5), (1, 0.5)), [call("ChangeCar_Next")],
+               col("ui_panel_light"), size=48, radius=20),
+    ]
+    paint = obj("Paint", [rt(-180, -110, 110, 500, (1, 1), (0.5, 1)), image(col("ui_panel"), 24)],
+                [label("Heading", "PAINT", rt(0, -30, 110, 34, (0.5, 1)), 28, col("ui_text_dim"), True)] + swatches)
+    notice = obj("NotEnoughCoins", [rt(0, 60, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
+        label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
+        label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
+    ], active=False)
+    return panel("GaragePanel", [top, bottom] + arrows + [paint, notice])
+
+
+def settings_panel():
+    p = "Canvas/SettingsPanel"
+    close = [hide(p)]
+    return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
+        label("Title", "SETTINGS", rt(0, -50, 700, 60, (0.5, 1)), 44, bold=True),
+        label("Controls", "CONTROLS", rt(0, -118, 700, 40, (0.5, 1)), 30, col("ui_primary"), True),
+        button("SteeringWheel", "STEERING\nWHEEL", rt(-250, -210, 230, 110, (0.5, 1)),
+               [call("Steering")] + close, size=28),
+        button("Buttons", "BUTTONS", rt(0, -210, 230, 110, (0.5, 1)), [call("Tilt")] + close, size=28),
+        button("TiltControl", "TILT", rt(250, -210, 230, 110, (0.5, 1)), [call("Arrow")] + close, size=28),
+        obj("Scheme", [rt(-110, -310, 460, 50, (0.5, 1)), text("Controls: Steering wheel", 28, col("ui_text_dim")),
+                       {"type": "ControlSchemeLabel"}]),
+        button("NextScheme", "NEXT SCHEME", rt(240, -310, 240, 60, (0.5, 1)), [call("ControlChecker")], size=28),
+        label("Sound", "SOUND", rt(-170, -420, 240, 50, (0.5, 1)), 32, col("ui_primary"), True),
+        button("SoundOn", "SOUND: ON", rt(90, -420, 280, 72, (0.5, 1)), [call("soundon")], col("ui_ok"), size=30),
+        button("SoundOff", "SOUND: OFF", rt(90, -420, 280, 72, (0.5, 1)), [call("soundoff")], col("ui_danger"),
+               size=30, active=False),
+        primary("Back", "BACK", rt(0, 40, 260, 72, (0.5, 0), (0.5, 0)), close + [show("Canvas/HomePanel")]),
+    ])], backdrop="#000000a0", switch=True)
+
+
+def rate_panel():
+    return panel("RateUsPanel", [dialog("Dialog", 680, 420, [
+        label("Title", "Enjoying Tarmac Run?", rt(0, -56, 620, 60, (0.5, 1)), 40, bold=True),
+        label("Stars", "\u2605\u2605\u2605\u2605\u2605", rt(0, -130, 620, 70, (0.5, 1)), 48, col("ui_coin")),
+        label("Ask", "A rating helps other drivers find the game.", rt(0, -200, 620, 44, (0.5, 1)), 28,
+              col("ui_text_dim")),
+        primary("RateNow", "RATE NOW", rt(-140, 50, 250, 80, (0.5, 0), (0.5, 0)),
+                [call("RateUs", LINKS["RateUs"]), call("_HideRateUs")]),
+        button("Later", "LATER", rt(140, 50, 250, 80, (0.5, 0), (0.5, 0)), [call("_HideRateUs")]),
+    ])], backdrop="#000000a0")
+
+
+MODES = [("CLASSIC", "500 levels", "From the spawn to the finish flag."),
+         ("REVERSE", "500 levels", "The same roads, from the other end."),
+         ("TIME TRIAL", "12 levels", "Short tracks against the clock."),
+         ("FREE ROAM", "20 levels", "Open roads to explore.")]
+
+
+def mode_panel():
+    cards = []
+    for i, (name, count, about) in enumerate(MODES):
+        cards.append(button("Mode%d" % i, None, rt(-435 + i * 290, -20, 260, 340), [call("SelectMode", i)],
+                            col("ui_panel_light"), radius=24, children=[
+                                label("Number", "MODE %d" % (i + 1), rt(0, -40, 240, 36, (0.5, 1)), 28,
+                                      col("ui_primary"), True),
+                                label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 34, bold=True),
+                                label("Count", count, rt(0, -146, 240, 36, (0.5, 1)), 28, col("ui_text_dim")),
+                                label("About", about, rt(0, 50, 236, 120, (0.5, 0), (0.5, 0)), 28,
+                                      col("ui_text_dim"))]))
+    return panel("ModePanel", [
+        label("Title", "SELECT MODE", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
+        label("Hint", "Finish levels to open the next mode.", rt(0, -128, 800, 40, (0.5, 1)), 28,
+              col("ui_text_dim")),
+        obj("Modes", [stretch()], cards),
+        button("Back", "BACK", rt(40, 40, 200, 70, (0, 0), (0, 0)), [call("ModeBack")]),
+    ], backdrop=col("ui_backdrop"))
+
+
+def level_button(n):
+    # Kept short (one line each in the file): the label is centred by the
+    # rectangle's defaults and white by the text's default colour.
+    return {"prefab": "menu/LevelButton", "name": "Level%d" % n,
+            "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
+                                                          {"type": "Text", "text": str(n), "fontSize": 34,
+                                                           "bold": True}]}]}
+
+
+def level_panel():
+    p = "Canvas/LevelPanel"
+    view = obj("View", [rt(0, -40, 1160, 520), image(col("ui_panel"), 18),
+                        {"type": "ScrollRect", "content": "@" + p + "/View/Content", "vertical": True,
+                         "wheelStep": 112}], [
+        obj("Content", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                         "anchoredPosition": [0, 0], "sizeDelta": [0, 100]},
+                        {"type": "GridLayout", "cellSize": [96, 96], "spacing": [16, 16], "columns": 10,
+                         "padding": [16, 16]}],
+            [level_button(n) for n in range(1, LEVEL_BUTTONS + 1)]),
+    ])
+    return panel("LevelPanel", [
+        label("Title", "SELECT LEVEL", rt(0, -50, 800, 60, (0.5, 1)), 44, bold=True),
+        label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 28, col("ui_text_dim")),
+        view,
+        button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack")]),
+        primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
+                active=False),
+    ], backdrop=col("ui_backdrop"))
+
+
+SKY_BUTTONS = [("City", "_City_Sky", "sky_City"), ("Mountains", "_Mountains_Sky", "sky_Mountains"),
+               ("Desert", "_Desert_Sky", "sky_Desert"), ("Meadows", "_Meadows_Sky", "sky_Meadows"),
+               ("Night", "_Night_Sky", "sky_Night")]
+
+
+def sky_panel():
+    cards = []
+    for i, (name, op, sky) in enumerate(SKY_BUTTONS):
+        s = SKIES[sky]
+        cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
+                            radius=20, children=[
+                                obj("Top", [rt(0, -12, 192, 110, (0.5, 1)), image(s["top"], 12, False)]),
+                                obj("Horizon", [rt(0, -122, 192, 60, (0.5, 1)), image(s["horizon"], 0, False)]),
+                                obj("Ground", [rt(0, -182, 192, 30, (0.5, 1)), image(s["bottom"], 0, False)]),
+                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 30, bold=True)]))
+    return panel("SkyPanel", [
+        label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
+        label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,
+              col("ui_text_dim")),
+        obj("Skies", [stretch()], cards),
+        button("Back", "BACK", rt(40, 40, 200, 70, (0, 0), (0, 0)), [call("_DisableSkySelection"),
+                                                                      call("ShowSelectbtn")]),
+    ], backdrop=col("ui_backdrop"))
+
+
+def exit_panel():
+    return panel("ExitPanel", [dialog("Dialog", 620, 300, [
+        label("Question", "Quit Tarmac Run?", rt(0, -70, 560, 60, (0.5, 1)), 40, bold=True),
+        button("Yes", "YES", rt(-130, 60, 220, 76, (0.5, 0), (0.5, 0)), [call("Yes")], col("ui_danger")),
+        primary("No", "NO", rt(130, 60, 220, 76, (0.5, 0), (0.5, 0)), [call("No")]),
+    ])], backdrop="#000000a0")
+
+
+TUTORIAL = [
+    ("WELCOME", "Welcome to Tarmac Run! In every level you drive from the start to the finish flag."),
+    ("THE GARAGE", "Press PLAY to enter the garage. Use < and > to look at each car; the first one is yours."),
+    ("NEW CARS", "A locked car shows its price. Press BUY to pay with coins, or watch a video to unlock it."),
+    ("PAINT", "Tap a colour on the PAINT strip to paint the car you are looking at."),
+    ("MODES", "Press SELECT to take the car on, then pick a mode. Finish levels to open the next mode."),
+    ("LEVELS", "Pick a level from the grid; drag or scroll to see more. Each finish opens the next level."),
+    ("SKIES", "Choose a sky: city, mountains, desert, meadows or night. The level loads under it."),
+    ("DRIVING", "Drive with the arrow keys or W A S D, brake with Space. Pick wheel, buttons or tilt in SETTINGS."),
+    ("COINS AND HITS", "Collect coins on the road. The second hit on a barrier fails the level, so take care!"),
+]
+
+
+def tutorial_overlay():
+    t = "@Tutorial#TutorialManager"
+    panels = []
+    for k, (title, body) in enumerate(TUTORIAL, start=1):
+        last = k == len(TUTORIAL)
+        panels.append(obj("Panel_%d" % k, [rt(0, 0, 820, 440), image(col("ui_panel_light"), 24)], [
+            label("Step", "HOW TO PLAY  %d / 9" % k, rt(0, -40, 760, 36, (0.5, 1)), 28, col("ui_primary"), True),
+            label("Title", title, rt(0, -92, 760, 56, (0.5, 1)), 42, bold=True),
+            label("Body", body, rt(0, -10, 720, 150), 30, col("ui_text")),
+            primary("Next", "GOT IT" if last else "NEXT", rt(0, 40, 240, 76, (0.5, 0), (0.5, 0)),
+                    [call("ShowPanel_%d" % k, target=t)]),
+        ], active=False))
+    close = button("Close", "X", rt(-36, -36, 72, 72, (1, 1), (1, 1)), [call("HideTPanel", target=t)],
+                   col("ui_danger"), size=36, radius=36)
+    return panel("TutorialOverlay", panels + [close], backdrop="#000000b8")
+
+
+def menu_loading_panel():
+    return loading_screen("LoadingPanel", "Canvas/LoadingPanel",
+                          "Tip: the second hit on a barrier fails the level.", active=False)
+
+
+def box(name, mesh, material, position, rotation=None, scale=None, children=None, **extra):
+    o = {"name": name, "position": position,
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "materials": [material]}]}
+    if rotation:
+        o["rotation"] = rotation
+    if scale:
+        o["scale"] = scale
+    if children:
+        o["children"] = children
+    o.update(extra)
+    return o
+
+
+def showroom():
+    """The garage room: floor, turntable, pillars with lamps around it."""
+    parts = [
+        box("Floor", {"shape": "plane", "size": [60, 60]}, "menu_floor", [0, 0, 0]),
+        box("FloorRing", {"shape": "cylinder", "radius": 6, "height": 0.02, "segments": 48}, "menu_floor_tile",
+            [0, 0.01, 0]),
+        box("TurntableRim", {"shape": "cylinder", "radius": 3.3, "height": 0.22, "segments": 48},
+            "menu_turntable_rim", [0, 0.11, 0]),
+        box("Turntable", {"shape": "cylinder", "radius": 3.1, "height": 0.26, "segments": 48}, "menu_turntable",
+            [0, 0.13, 0]),
+    ]
+    for i in range(8):
+        a = i * math.pi / 4
+        x, z = round(9 * math.cos(a), 3), round(9 * math.sin(a), 3)
+        parts.append(box("Pillar%d" % i, {"shape": "box", "size": [0.6, 5, 0.6]}, "menu_pillar", [x, 2.5, z],
+                         children=[box("Lamp", {"shape": "box", "size": [0.7, 0.25, 0.7]}, "menu_lamp",
+                                       [0, 2.4, 0])]))
+    parts.append(box("BackWall", {"shape": "box", "size": [40, 8, 0.5]}, "menu_wall", [0, 4, 16]))
+    return obj("Showroom", [], parts)
+
+
+def stand_in_car(i):
+    """A stand-in car model made of boxes: body, cabin, lights, wheels. The
+    renderer named "body" carries the paintable material: "body" for cars 0
+    to 2, "bodycolor" (after a trim material) for cars 3 and up."""
+    colors = ["#d83a2e", "#2f6fd8", "#f2c230", "#2fa85a", "#e8e8ec", "#8e3b9c"]
+    length = [4.0, 4.2, 4.4, 4.3, 4.6, 4.8][i]
+    height = [0.55, 0.5, 0.6, 0.45, 0.5, 0.62][i]
+    cabin = [(1.9, 0.5), (1.6, 0.45), (2.3, 0.55), (1.4, 0.42), (2.0, 0.5), (2.4, 0.6)][i]
+    if i < 3:
+        mats = [{"name": "body", "color": colors[i]}]
+    else:
+        mats = [{"name": "bodytrim", "color": "#2a2d34"}, {"name": "bodycolor", "color": colors[i]}]
+    body = {"name": "body", "position": [0, 0.55, 0],
+            "components": [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [1.9, height, length]},
+                            "materials": mats}]}
+    parts = [body,
+             box("Cabin", {"shape": "box", "size": [1.6, cabin[1], cabin[0]]}, "menu_glass",
+                 [0, 0.55 + height / 2 + cabin[1] / 2, -0.2]),
+             box("HeadlightL", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_white",
+                 [-0.6, 0.6, length / 2 + 0.01]),
+             box("HeadlightR", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_white",
+                 [0.6, 0.6, length / 2 + 0.01]),
+             box("TailLightL", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_red",
+                 [-0.6, 0.6, -length / 2 - 0.01]),
+             box("TailLightR", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_red",
+                 [0.6, 0.6, -length / 2 - 0.01])]
+    for n, (x, z) in {"WheelFL": (-0.95, 1), "WheelFR": (0.95, 1), "WheelRL": (-0.95, -1),
+                      "WheelRR": (0.95, -1)}.items():
+        parts.append(box(n, {"shape": "cylinder", "radius": 0.36, "height": 0.3, "segments": 18}, "menu_tyre",
+                         [x, 0.36, z * (length / 2 - 0.75)], rotation=[0, 0, 90],
+                         children=[box("Rim", {"shape": "cylinder", "radius": 0.2, "height": 0.32, "segments": 12},
+                                       "menu_rim", [0, 0, 0])]))
+    return {"object": {"name": "StandInCar%d" % i, "children": parts}}
+
+
+def level_button_prefab():
+    return {"object": {"name": "LevelButton", "components": [
+        {"type": "RectTransform", "sizeDelta": [96, 96]},
+        image(col("ui_level"), 16),
+        {"type": "Button"},
+        {"type": "LevelButtonIdentifier"},
+        {"type": "ClickSound"},
+    ]}}
+
+
+def garage_scene():
+    p = "Canvas"
+    cars = []
+    for i in range(len(CAR_PRICES)):
+        c = {"prefab": CAR_PREFAB.format(i), "name": "Car%d" % i}
+        if i:
+            c["active"] = False
+        cars.append(c)
+    menu = {"type": "MenuHandler",
+            "HomePanel": "@Canvas/HomePanel",
+            "LevelPanel": "@Canvas/LevelPanel",
+            "ExitPanel": "@Canvas/ExitPanel",
+            "ModePanel": "@Canvas/ModePanel",
+            "GaragePanel": "@Canvas/GaragePanel",
+            "Loading": "@Canvas/LoadingPanel",
+            "rate_Us": "@Canvas/RateUsPanel",
+            "sky_Selection": "@Canvas/SkyPanel",
+            "ButtnSoundOn": "@Canvas/SettingsPanel/Dialog/SoundOn",
+            "ButtnSoundoff": "@Canvas/SettingsPanel/Dialog/SoundOff",
+            "Select_btn": "@Canvas/LevelPanel/Next",
+            "modeSelection": ["@Canvas/ModePanel/Modes/Mode%d#Button" % i for i in range(4)],
+            "levelHandler": "@Canvas/LevelPanel/View/Content",
+            "lowCashPanel": "@Canvas/GaragePanel/NotEnoughCoins",
+            "cashText": "@Canvas/GaragePanel/TopBar/Coins/Amount#Text",
+            "playerCarsData": [{"playerCar": "@CarSpot/Car%d" % i, "playerCarPrice": price}
+                               for i, price in enumerate(CAR_PRICES)],
+            "Lock": "@Canvas/GaragePanel/BottomBar/Lock",
+            "PurchaseButton": "@Canvas/GaragePanel/BottomBar/Buy",
+            "PriceObj": "@Canvas/GaragePanel/BottomBar/Price",
+            "nextPanelButton": "@Canvas/GaragePanel/BottomBar/Select"}
+    tutorial = {"type": "TutorialManager", "Tutorial_Panel": "@Canvas/TutorialOverlay"}
+    for k in range(1, 10):
+        tutorial["Panel_%d" % k] = "@Canvas/TutorialOverlay/Panel_%d" % k
+    return {"name": "garage", "settings": {"sky": "default"}, "objects": [
+        obj("MenuHandler", [menu, {"type": "MenuStartPanel", "mainPanel": "@Canvas/HomePanel",
+                                   "modePanel": "@Canvas/ModePanel"}]),
+        obj("Tutorial", [tutorial]),
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.2, -7.2], "rotation": [12, 0, 0],
+         "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "Garage", "playerCar": "@CarSpot"}]},
+        {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+        showroom(),
+        {"name": "CarSpot", "tag": "Player", "position": [0, 0.26, 0], "rotation": [0, 35, 0], "children": cars},
+        # Panels in this order: the mode panel is the fifth child (index 4),
+        # where the consent gate looks for the panel the level asked for.
+        canvas([home_panel(), garage_panel(), settings_panel(), rate_panel(), mode_panel(), level_panel(),
+                sky_panel(), menu_loading_panel(), exit_panel(), tutorial_overlay()]),
+    ]}
+
+
+def main():
+    write("prefabs/menu/LevelButton.json", level_button_prefab())
+    for i in range(len(CAR_PRICES)):
+        write("prefabs/menu/StandInCar%d.json" % i, stand_in_car(i))
+    write("scenes/Startup.json", startup_scene())
+    write("scenes/MainMenu.json", main_menu_scene())
+    write("scenes/garage.json", garage_scene())
+
+
+if __name__ == "__main__":
+    main()

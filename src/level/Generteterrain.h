@@ -1,0 +1,33 @@
+// Noise-shaped ground: when it first runs, gives every vertex of its
+// object's mesh a height from two-dimensional Perlin noise (0..1 in the
+// object's space) and adds a mesh collider built from the new mesh, so
+// cars drive on the shape they see.
+//
+// Noise coordinates per vertex: ((vertex x + object's world x) / detailscale,
+// (object's world z / detailscale) × heightscale). The height follows the
+// first coordinate, so the ground runs in ridges across x; vertex x and z
+// are kept. The mesh is copied first: a mesh shared with other objects (a
+// template's, a built-in shape) is never changed.
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/reflect.h"
+
+namespace tr {
+
+class Generteterrain : public Component {
+ public:
+  TR_COMPONENT(Generteterrain)
+
+  int32_t heightscale = 5;
+  float detailscale = 5.0f;
+
+  // Needs a MeshRenderer with a mesh on the object; without one it logs an
+  // error and changes nothing.
+  void start() override;
+
+  static void reflect(TypeBuilder<Generteterrain>& t) {
+    t.field("heightscale", &Generteterrain::heightscale).field("detailscale", &Generteterrain::detailscale);
+  }
+};
+
+}  // namespace tr

@@ -1,0 +1,5 @@
+#include "menu/LevelButtonIdentifier.h"
+
+namespace tr {
+TR_REGISTER(LevelButtonIdentifier)
+}

@@ -1,0 +1,150 @@
+// The road from the mode panel to a running level: which modes and levels
+// are open (read from the stored progress at the moment of use), the level
+// grid, the sky choice and the timed load of the level scene.
+#include <algorithm>
+
+#include "menu/LevelButtonIdentifier.h"
+#include "menu/MenuHandler.h"
+#include "menu/show.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+
+int MenuHandler::levelCountForMode(int mode) {
+  switch (mode) {
+    case 0:
+    case 1:
+      return 500;
+    case 2:
+      return 12;
+    default:
+      return 20;
+  }
+}
+
+void MenuHandler::WithForLoop() {
+  GameObject* root = levelHandler.get();
+  if (!root) return;
+  for (LevelButtonIdentifier* id : root->getComponentsInChildren<LevelButtonIdentifier>(true))
+    if (Button* b = id->gameObject().getComponent<Button>()) levelSelection.push_back(b);
+}
+
+void MenuHandler::ModeCompleteCheck() {
+  for (auto& b : modeSelection)
+    if (b) b->setInteractable(false);
+  int u = Prefs::getInt(keys::ModeUnlocked);
+  if (u < 0) return;
+  for (size_t i = 0; i < modeSelection.size() && i <= size_t(u); ++i)
+    if (Button* b = modeSelection[i].get()) b->setInteractable(true);
+}
+
+void MenuHandler::SelectMode(int mode) {
+  Prefs::setInt(keys::Mode, mode);
+  LevelCompleteCheck();
+  setShown(ModePanel, false);
+  setShown(LevelPanel, true);
+}
+
+namespace {
+Text* labelOf(Button& b) { return b.gameObject().getComponentInChildren<Text>(true); }
+}  // namespace
+
+void MenuHandler::LevelCompleteCheck() {
+  // First pass: every button hidden, locked and unlabelled, with its click
+  // bound once for good.
+  for (auto& ref : levelSelection) {
+    Button* b = ref.get();
+    if (!b) continue;
+    b->gameObject().setActive(false);
+    b->setInteractable(false);
+    Text* label = labelOf(*b);
+    if (label) label->gameObject().setActive(false);
+    if (boundLevelButtons_.insert(b->handleId()).second) {
+      // The level number is looked up at click time, so it always names the
+      // button's position in the list, however often the grid is rebuilt.
+      Ref<MenuHandler> self(this);
+      Ref<Button> button(b);
+      b->onClick.addListener([self, button] {
+        MenuHandler* m = self.get();
+        if (!m) return;
+        for (size_t i = 0; i < m->levelSelection.size(); ++i)
+          if (m->levelSelection[i] == button) {
+            m->SelectLevel(int(i) + 1);
+            return;
+          }
+      });
+    }
+    if (label) {
+      auto* fitter = label->gameObject().getComponent<ContentSizeFitter>();
+      if (!fitter) fitter = label->gameObject().addComponent<ContentSizeFitter>();
+      fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+      fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    }
+  }
+
+  // Second pass: the mode's buttons shown, and its finished levels and the
+  // next one opened.
+  int m = Prefs::getInt(keys::Mode);
+  int n = levelCountForMode(m);
+  int shown = std::min(n, int(levelSelection.size()));
+  for (int i = 0; i < shown; ++i)
+    if (Button* b = levelSelection[size_t(i)].get()) b->gameObject().setActive(true);
+  int d = Prefs::getInt(Prefs::key(keys::LevelPassed, m));
+  int open = -1;  // last open position
+  if (d >= 0 && d < n)
+    open = d;
+  else if (d == n)
+    open = n - 1;
+  for (int i = 0; i <= open && i < shown; ++i) {
+    Button* b = levelSelection[size_t(i)].get();
+    if (!b) continue;
+    b->setInteractable(true);
+    if (Text* label = labelOf(*b)) label->gameObject().setActive(true);
+  }
+}
+
+void MenuHandler::SelectLevel(int level) {
+  Prefs::setInt(keys::Level, level);
+  setShown(LevelPanel, false);
+  setShown(sky_Selection, true);
+}
+
+void MenuHandler::_EnableSkySelection() {
+  setShown(sky_Selection, true);
+  setShown(LevelPanel, false);
+}
+
+void MenuHandler::_DisableSkySelection() {
+  setShown(sky_Selection, false);
+  setShown(LevelPanel, true);
+}
+
+void MenuHandler::chooseSky(const char* key) {
+  // Stored before the wait: a sky pressed and the app closed within the
+  // three seconds keeps the new key. The other sky keys stay as they are.
+  Prefs::setInt(key, 1);
+  setShown(Loading, true);
+  setShown(sky_Selection, false);
+  startRoutine(LevelLoading());
+}
+
+void MenuHandler::_City_Sky() { chooseSky(keys::City); }
+void MenuHandler::_Mountains_Sky() { chooseSky(keys::Mountains); }
+void MenuHandler::_Desert_Sky() { chooseSky(keys::Desert); }
+void MenuHandler::_Meadows_Sky() { chooseSky(keys::Meadows); }
+void MenuHandler::_Night_Sky() { chooseSky(keys::Night); }
+
+Routine MenuHandler::LevelLoading() {
+  co_await waitSeconds(3);
+  SceneManager& scenes = Engine::current()->scenes();
+  scenes.loadScene(scenes.activeBuildIndex() + 1);
+}
+
+void MenuHandler::ShowSelectbtn() { setShown(Select_btn, true); }
+
+}  // namespace tr

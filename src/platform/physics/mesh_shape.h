@@ -1,0 +1,41 @@
+// A triangle-mesh collider and the vertex data it refers to. Static and
+// kinematic bodies get an exact BVH triangle mesh; dynamic bodies get the
+// convex hull of the vertices (Bullet cannot simulate a moving concave mesh).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+class btCollisionShape;
+class btTriangleIndexVertexArray;
+
+namespace tr {
+
+class MeshShape {
+ public:
+  // Checks the data (3 indices per triangle, every index in range, finite
+  // vertices); returns an error text instead of a shape when it is broken.
+  static std::unique_ptr<MeshShape> create(const std::vector<glm::vec3>& vertices,
+                                           const std::vector<uint32_t>& indices, const glm::vec3& scale,
+                                           bool convexHull, std::string& error);
+  ~MeshShape();
+  MeshShape(const MeshShape&) = delete;
+  MeshShape& operator=(const MeshShape&) = delete;
+
+  btCollisionShape* shape() const { return shape_.get(); }
+  bool concave() const { return !hull_; }
+
+ private:
+  MeshShape() = default;
+  std::vector<float> vertices_;  // xyz, scaled
+  std::vector<int> indices_;
+  std::unique_ptr<btTriangleIndexVertexArray> arrays_;
+  std::unique_ptr<btCollisionShape> shape_;
+  bool hull_ = false;
+};
+
+}  // namespace tr

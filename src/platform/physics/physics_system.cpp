@@ -1,0 +1,414 @@
+#include "platform/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_controls.h"
+#include "platform/physics/car_preset.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/render/mesh.h"
+
+namespace tr {
+namespace {
+
+// Bullet's car faces its local -Z; game objects face +Z.
+const Quat kFlip = glm::angleAxis(glm::pi<float>(), Vec3(0, 1, 0));
+
+bool samePose(Vec3 a, Quat qa, Vec3 b, Quat qb) {
+  return glm::length(a - b) < 1e-4f && std::abs(glm::dot(qa, qb)) > 1 - 1e-6f;
+}
+
+// The shape of one collider in the frame of `frame` (the object whose pose the body takes).
+bool shapeOf(Collider& c, const GameObject& frame, ShapeDesc& out) {
+  Transform& t = c.transform();
+  Vec3 s = glm::abs(t.lossyScale());
+  Vec3 centre = c.center * s;
+  if (&c.gameObject() != &frame) {
+    Mat4 rel = glm::inverse(frame.transform().worldMatrix()) * t.worldMatrix();
+    centre = Vec3(rel * Vec4(c.center, 1));
+  }
+  if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
+    out.kind = ShapeKind::Box;
+    out.halfExtents = glm::max(b->size * 0.5f * s, Vec3(0.005f));
+  } else if (auto* sp = dynamic_cast<SphereCollider*>(&c)) {
+    out.kind = ShapeKind::Sphere;
+    out.radius = std::max(0.005f, sp->radius * std::max({s.x, s.y, s.z}));
+  } else if (auto* cap = dynamic_cast<CapsuleCollider*>(&c)) {
+    out.kind = ShapeKind::Capsule;
+    out.radius = std::max(0.005f, cap->radius * std::max(s.x, s.z));
+    out.height = std::max(2 * out.radius, cap->height * s.y);
+  } else if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
+    if (!m->sharedMesh || m->sharedMesh->indices.size() < 3) {
+      c.logError("mesh collider without a mesh");
+      return false;
+    }
+    out.kind = ShapeKind::Mesh;
+    out.meshVertices.reserve(m->sharedMesh->vertices.size());
+    for (auto& v : m->sharedMesh->vertices) out.meshVertices.push_back(v * s);
+    out.meshIndices = m->sharedMesh->indices;
+  } else {
+    return false;
+  }
+  out.center = centre;
+  c.shapeDirty = false;
+  return true;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) { PhysicsBridge::setCurrent(this); }
+
+PhysicsSystem::~PhysicsSystem() {
+  if (PhysicsBridge::current() == this) PhysicsBridge::setCurrent(nullptr);
+}
+
+Quat PhysicsSystem::bodyRotation(const Record& r, Quat q) const { return r.vehicle ? q * kFlip : q; }
+Quat PhysicsSystem::objectRotation(const Record& r, Quat q) const { return r.vehicle ? q * kFlip : q; }
+
+// A car object's origin is the ground point under its centre of mass, so
+// models, spawn points and cameras can be laid out from the road surface.
+Vec3 PhysicsSystem::bodyPosition(const Record& r, Vec3 p, Quat objectRot) const {
+  return r.vehicle ? p + objectRot * Vec3(0, kCarRideHeight, 0) : p;
+}
+Vec3 PhysicsSystem::objectPosition(const Record& r, Vec3 p, Quat objectRot) const {
+  return r.vehicle ? p - objectRot * Vec3(0, kCarRideHeight, 0) : p;
+}
+
+void PhysicsSystem::bodyChanged(RigidBody& rb) {
+  if (rb.bodyId && bodies_.count(rb.bodyId) && rb.isActiveAndEnabled()) {
+    // The kinematic switch takes effect at once.
+    if (world_->kinematic(rb.bodyId) != rb.isKinematic) world_->setKinematic(rb.bodyId, rb.isKinematic);
+  }
+  dirtyBodies_.push_back(&rb);
+}
+
+void PhysicsSystem::teleport(RigidBody& rb) {
+  auto it = bodies_.find(rb.bodyId);
+  if (it == bodies_.end()) return;
+  Transform& t = rb.transform();
+  world_->setPose(rb.bodyId, bodyPosition(it->second, t.position(), t.rotation()), bodyRotation(it->second, t.rotation()));
+  it->second.lastPos = t.position();
+  it->second.lastRot = t.rotation();
+}
+
+Vec3 PhysicsSystem::velocity(const RigidBody& rb) const {
+  return rb.bodyId ? world_->linearVelocity(rb.bodyId) : rb.cachedVelocity;
+}
+Vec3 PhysicsSystem::angularVelocity(const RigidBody& rb) const {
+  return rb.bodyId ? world_->angularVelocity(rb.bodyId) : rb.cachedAngular;
+}
+void PhysicsSystem::setVelocity(RigidBody& rb, Vec3 lin, Vec3 ang) {
+  if (rb.bodyId) world_->setVelocity(rb.bodyId, lin, ang);
+}
+void PhysicsSystem::addImpulse(RigidBody& rb, Vec3 i) {
+  if (rb.bodyId) world_->applyCentralImpulse(rb.bodyId, i);
+}
+
+void PhysicsSystem::colliderChanged(Collider& c) {
+  // A collider going away stops its events at once, not at the next step.
+  if (!c.isActiveAndEnabled() && c.bodyId && bodies_.count(c.bodyId)) {
+    Record& r = bodies_[c.bodyId];
+    if (r.kind != Kind::Dynamic) world_->setEnabled(c.bodyId, false);
+  }
+  dirtyColliders_.push_back(&c);
+}
+
+void PhysicsSystem::colliderDestroyed(Collider& c) {
+  if (c.bodyId && bodies_.count(c.bodyId) && bodies_[c.bodyId].kind != Kind::Dynamic) removeBody(c.bodyId);
+  if (RigidBody* rb = c.attachedRigidBody()) dirtyBodies_.push_back(rb);
+}
+
+void PhysicsSystem::vehicleRecover(VehicleController& v) {
+  for (auto& car : cars_)
+    if (car.controller.get() == &v && car.vehicle) world_->resetUpright(car.vehicle);
+}
+
+bool PhysicsSystem::lineCast(Vec3 from, Vec3 to, LineHit* hit) {
+  sync();
+  auto h = world_->lineCast(from, to, false);
+  if (!h) return false;
+  if (hit) {
+    auto it = bodies_.find(h->body);
+    hit->collider = it != bodies_.end() ? it->second.collider : Ref<Collider>();
+    hit->object = hit->collider ? hit->collider->gameObject().ref() : ObjectRef();
+    hit->point = h->point;
+    hit->distance = h->distance;
+  }
+  return true;
+}
+
+void PhysicsSystem::removeBody(uint32_t id) {
+  if (!id) return;
+  std::erase_if(cars_, [&](const Car& c) {
+    if (c.body != id) return false;
+    world_->removeVehicle(c.vehicle);
+    return true;
+  });
+  world_->removeBody(id);
+  bodies_.erase(id);
+}
+
+void PhysicsSystem::buildStatic(Collider& c) {
+  ShapeDesc s;
+  if (!shapeOf(c, c.gameObject(), s)) return;
+  BodyDesc d;
+  d.shapes.push_back(std::move(s));
+  d.trigger = c.isTrigger;
+  d.position = c.transform().position();
+  d.rotation = c.transform().rotation();
+  uint32_t id = world_->addBody(d);
+  if (!id) {
+    c.logError("the physics world refused this collider");
+    return;
+  }
+  c.bodyId = id;
+  bodies_[id] = Record{Kind::Static, &c, {}, c.gameObject().ref(), d.position, d.rotation, false};
+}
+
+void PhysicsSystem::rebuild(RigidBody& rb) {
+  removeBody(rb.bodyId);
+  rb.bodyId = 0;
+  // triggers riding on this body
+  for (auto it = bodies_.begin(); it != bodies_.end();) {
+    if (it->second.kind == Kind::AttachedTrigger && it->second.body.get() == &rb) {
+      world_->removeBody(it->first);
+      it = bodies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!rb.isActiveAndEnabled()) return;
+  GameObject& o = rb.gameObject();
+  auto* vc = o.getComponent<VehicleController>();
+  std::vector<Collider*> solids, triggers;
+  for (Collider* c : o.getComponentsInChildren<Collider>(false)) {
+    if (!c->isActiveAndEnabled() || c->attachedRigidBody() != &rb) continue;
+    (c->isTrigger ? triggers : solids).push_back(c);
+  }
+  Record rec{Kind::Dynamic, {}, &rb, o.ref(), o.transform().position(), o.transform().rotation(), vc != nullptr};
+  BodyDesc d;
+  if (vc) {
+    d = carChassisBody(bodyPosition(rec, o.transform().position(), o.transform().rotation()),
+                       o.transform().rotation() * kFlip);
+  } else {
+    for (Collider* c : solids) {
+      ShapeDesc s;
+      if (shapeOf(*c, o, s)) d.shapes.push_back(std::move(s));
+    }
+    if (d.shapes.empty()) return;
+    d.mass = std::max(0.001f, rb.mass);
+    d.position = o.transform().position();
+    d.rotation = o.transform().rotation();
+  }
+  d.kinematic = rb.isKinematic;
+  uint32_t id = world_->addBody(d);
+  if (!id) {
+    rb.logError("the physics world refused this body");
+    return;
+  }
+  rb.bodyId = id;
+  rec.collider = solids.empty() ? Ref<Collider>() : Ref<Collider>(solids[0]);
+  for (Collider* c : solids) c->bodyId = id;
+  bodies_[id] = rec;
+  if (vc) {
+    Car car;
+    car.controller = vc;
+    car.body = id;
+    car.vehicle = world_->addVehicle(carVehicle(id));
+    car.lastSpeedValue = vc->speed;
+    vc->vehicleId = car.vehicle;
+    cars_.push_back(std::move(car));
+  }
+  for (Collider* c : triggers) {
+    ShapeDesc s;
+    if (!shapeOf(*c, c->gameObject(), s)) continue;
+    BodyDesc t;
+    t.shapes.push_back(std::move(s));
+    t.trigger = true;
+    t.kinematic = true;
+    t.mass = 1;
+    t.position = c->transform().position();
+    t.rotation = c->transform().rotation();
+    uint32_t tid = world_->addBody(t);
+    if (!tid) continue;
+    c->bodyId = tid;
+    bodies_[tid] = Record{Kind::AttachedTrigger, c, &rb, c->gameObject().ref(), t.position, t.rotation, false};
+  }
+}
+
+void PhysicsSystem::sync() {
+  std::vector<Ref<Collider>> cols;
+  cols.swap(dirtyColliders_);
+  for (auto& ref : cols) {
+    Collider* c = ref.get();
+    if (!c) continue;
+    if (RigidBody* rb = c->attachedRigidBody()) {
+      // a collider that belonged to a static body before gets its own body removed
+      if (c->bodyId && bodies_.count(c->bodyId) && bodies_[c->bodyId].kind == Kind::Static) removeBody(c->bodyId);
+      dirtyBodies_.push_back(rb);
+      continue;
+    }
+    if (c->bodyId && bodies_.count(c->bodyId) && bodies_[c->bodyId].kind == Kind::Static) removeBody(c->bodyId);
+    c->bodyId = 0;
+    if (c->isActiveAndEnabled()) buildStatic(*c);
+  }
+  std::vector<Ref<RigidBody>> rbs;
+  rbs.swap(dirtyBodies_);
+  std::sort(rbs.begin(), rbs.end(), [](const Ref<RigidBody>& a, const Ref<RigidBody>& b) {
+    return a.id().index < b.id().index || (a.id().index == b.id().index && a.id().gen < b.id().gen);
+  });
+  rbs.erase(std::unique(rbs.begin(), rbs.end()), rbs.end());
+  for (auto& ref : rbs)
+    if (RigidBody* rb = ref.get()) rebuild(*rb);
+}
+
+void PhysicsSystem::pushPoses() {
+  std::vector<Collider*> reshaped;
+  for (auto& [id, r] : bodies_) {
+    GameObject* o = r.object.get();
+    if (!o) continue;
+    if (r.kind == Kind::Static)
+      if (Collider* c = r.collider.get(); c && c->shapeDirty) reshaped.push_back(c);
+    Vec3 p = o->transform().position();
+    Quat q = o->transform().rotation();
+    if (samePose(p, q, r.lastPos, r.lastRot)) continue;
+    world_->setPose(id, bodyPosition(r, p, q), bodyRotation(r, q));
+    r.lastPos = p;
+    r.lastRot = q;
+  }
+  for (Collider* c : reshaped) dirtyColliders_.push_back(c);
+}
+
+void PhysicsSystem::pullPoses() {
+  for (auto& [id, r] : bodies_) {
+    if (r.kind != Kind::Dynamic || world_->kinematic(id)) continue;
+    GameObject* o = r.object.get();
+    if (!o) continue;
+    Vec3 p;
+    Quat q;
+    world_->pose(id, p, q);
+    Quat oq = objectRotation(r, q);
+    o->transform().setRotation(oq);
+    o->transform().setPosition(objectPosition(r, p, oq));
+    r.lastPos = o->transform().position();
+    r.lastRot = o->transform().rotation();
+  }
+}
+
+void PhysicsSystem::driveCars(float dt) {
+  for (auto& car : cars_) {
+    VehicleController* vc = car.controller.get();
+    if (!vc || !vc->isActiveAndEnabled() || !car.vehicle) continue;
+    Transform& t = vc->transform();
+    float speed = world_->vehicleSpeed(car.vehicle);
+    float throttle = 0, steer = 0;
+    bool brake = false;
+    if (vc->autopilot && !vc->route().empty()) {
+      if (car.autopilot.route() != vc->route()) {
+        car.autopilot.setRoute(vc->route());
+        car.autopilot.setTargetSpeed(std::min(vc->topSpeed, 22.f));
+      }
+      DriveInput in = car.autopilot.update(t.position(), t.forward(), speed, dt);
+      throttle = in.throttle;
+      steer = -in.steer;  // the autopilot's right is the chassis's (-z facing) right
+      brake = in.brake;
+      vc->routeIndex_ = car.autopilot.nextIndex();
+    } else {
+      throttle = Input::getAxis("Vertical") + VirtualControls::throttle();
+      float keySteer = Input::getAxis("Horizontal");
+      float screenSteer = VehicleController::steerByAccelerometer ? glm::clamp(Input::acceleration().x * 2.f, -1.f, 1.f)
+                          : VehicleController::steerByWheel      ? VirtualControls::wheel()
+                                                                  : VirtualControls::buttonsSteer();
+      steer = keySteer != 0 ? keySteer : screenSteer;
+      brake = Input::key(Key::Space) || VirtualControls::brakeHeld();
+      throttle = glm::clamp(throttle, -1.f, 1.f);
+      // the brake pedal reverses once the car has stopped
+      if (throttle < 0 && speed > 0.5f) {
+        brake = true;
+        throttle = 0;
+      }
+      if (Input::keyDown(Key::R)) world_->resetUpright(car.vehicle);
+    }
+    vc->throttle = throttle;
+    vc->steer = steer;
+    vc->brake = brake;
+    // Game steering > 0 turns toward the object's +x; the chassis is flipped.
+    world_->setVehicleControls(car.vehicle, throttle * vc->maxEngineForce, brake ? vc->maxBrakeForce : 0,
+                               -steer * glm::radians(vc->maxSteerDegrees));
+    // Whatever raised the speed value (a boost zone) pushes the car forward by that much.
+    float push = vc->speed - car.lastSpeedValue;
+    car.lastSpeedValue = vc->speed;
+    if (push != 0) world_->applyCentralImpulse(car.body, t.forward() * (push * world_->mass(car.body)));
+  }
+}
+
+void PhysicsSystem::afterStepCars() {
+  for (auto& car : cars_) {
+    VehicleController* vc = car.controller.get();
+    if (!vc || !car.vehicle) continue;
+    vc->currentSpeed_ = world_->vehicleSpeed(car.vehicle);
+    // The car's wheels in the controller's order (front-left, front-right,
+    // rear-left, rear-right) against the flipped chassis's own order.
+    static const int kWheelOf[4] = {1, 0, 3, 2};
+    int n = std::min<int>({int(vc->wheels.size()), world_->wheelCount(car.vehicle), 4});
+    for (int i = 0; i < n; ++i) {
+      GameObject* w = vc->wheels[size_t(i)].get();
+      if (!w) continue;
+      Vec3 p;
+      Quat q;
+      world_->wheelPose(car.vehicle, kWheelOf[i], p, q);
+      w->transform().setPosition(p);
+      w->transform().setRotation(q * kFlip);
+    }
+  }
+}
+
+void PhysicsSystem::dispatch() {
+  const auto& events = world_->events();
+  for (const ContactEvent& e : events) {
+    auto si = bodies_.find(e.self), oi = bodies_.find(e.other);
+    if (si == bodies_.end() || oi == bodies_.end()) continue;
+    Collider* self = si->second.collider.get();
+    Collider* other = oi->second.collider.get();
+    if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+    Contact c{other, other->gameObject().ref(), other->gameObject().tag(), e.point};
+    GameObject* targets[2] = {&self->gameObject(), nullptr};
+    if (RigidBody* rb = self->attachedRigidBody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    for (GameObject* target : targets) {
+      if (!target || !target->activeInHierarchy()) continue;
+      // handlers may add components; walk the ones present now
+      std::vector<Ref<Component>> comps;
+      for (auto& comp : target->components()) comps.push_back(comp->ref());
+      for (auto& ref : comps) {
+        Component* comp = ref.get();
+        if (!comp || !comp->isActiveAndEnabled()) continue;
+        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
+        switch (e.kind) {
+          case ContactEvent::ContactBegin: comp->onCollisionEnter(c); break;
+          case ContactEvent::TriggerEnter: comp->onTriggerEnter(c); break;
+          case ContactEvent::TriggerStay: comp->onTriggerStay(c); break;
+          case ContactEvent::TriggerExit: comp->onTriggerExit(c); break;
+        }
+      }
+    }
+  }
+}
+
+void PhysicsSystem::fixedStep(float dt) {
+  sync();
+  pushPoses();
+  sync();  // reshaped colliders found while pushing
+  driveCars(dt);
+  world_->step(dt);
+  pullPoses();
+  afterStepCars();
+  dispatch();
+}
+
+}  // namespace tr

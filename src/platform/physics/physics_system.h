@@ -1,0 +1,88 @@
+// Runs the Bullet world for the scene: builds bodies for colliders and rigid
+// bodies as they are enabled, keeps static and kinematic bodies on their
+// objects and dynamic objects on their bodies, steps once per fixed step,
+// and sends contact and trigger events to the components of both sides:
+// those on the collider's object and those on the object that carries its
+// rigid body. Cars (objects with a VehicleController) run on the standard
+// raycast car; their input, autopilot and wheel meshes are handled here.
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/physics/autopilot.h"
+#include "platform/physics/physics_bridge.h"
+
+namespace tr {
+
+class PhysicsWorld;
+class GameObject;
+
+class PhysicsSystem : public EngineSystem, public PhysicsBridge {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+  const char* name() const override { return "physics"; }
+  void fixedStep(float dt) override;
+
+  PhysicsWorld& world() { return *world_; }
+  size_t bodyCount() const { return bodies_.size(); }
+
+  // PhysicsBridge
+  void bodyChanged(RigidBody&) override;
+  void teleport(RigidBody&) override;
+  Vec3 velocity(const RigidBody&) const override;
+  Vec3 angularVelocity(const RigidBody&) const override;
+  void setVelocity(RigidBody&, Vec3 lin, Vec3 ang) override;
+  void addImpulse(RigidBody&, Vec3) override;
+  void colliderChanged(Collider&) override;
+  void colliderDestroyed(Collider&) override;
+  void vehicleRecover(VehicleController&) override;
+  bool lineCast(Vec3 from, Vec3 to, LineHit* hit) override;
+
+ private:
+  enum class Kind { Static, Dynamic, AttachedTrigger };
+  struct Record {
+    Kind kind;
+    Ref<Collider> collider;  // static / attached trigger: its collider; dynamic: the first collider
+    Ref<RigidBody> body;     // dynamic: the rigid body
+    ObjectRef object;        // whose transform the body follows or drives
+    Vec3 lastPos{0};
+    Quat lastRot{1, 0, 0, 0};
+    bool vehicle = false;
+  };
+  struct Car {
+    Ref<VehicleController> controller;
+    uint32_t body = 0;
+    uint32_t vehicle = 0;
+    Autopilot autopilot;
+    size_t routeSize = 0;
+    float steer = 0;
+    float lastSpeedValue = 0;
+  };
+
+  void sync();
+  void rebuild(RigidBody& rb);
+  void buildStatic(Collider& c);
+  void removeBody(uint32_t id);
+  void pushPoses();
+  void pullPoses();
+  void driveCars(float dt);
+  void afterStepCars();
+  void dispatch();
+  Quat bodyRotation(const Record& r, Quat objectRot) const;
+  Quat objectRotation(const Record& r, Quat bodyRot) const;
+  Vec3 bodyPosition(const Record& r, Vec3 objectPos, Quat objectRot) const;
+  Vec3 objectPosition(const Record& r, Vec3 bodyPos, Quat objectRot) const;
+
+  std::unique_ptr<PhysicsWorld> world_;
+  std::unordered_map<uint32_t, Record> bodies_;
+  std::vector<Ref<RigidBody>> dirtyBodies_;
+  std::vector<Ref<Collider>> dirtyColliders_;
+  std::vector<Car> cars_;
+};
+
+}  // namespace tr

@@ -1,0 +1,57 @@
+// PhysicsWorld's private state, shared by its body and vehicle halves.
+// Internal to src/platform/physics.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/body_record.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/shape_cache.h"
+#include "platform/physics/slot_map.h"
+#include "platform/physics/vehicle_record.h"
+
+namespace tr {
+
+struct PhysicsWorld::Impl {
+  // Bullet objects in construction order; destroyed in reverse after the
+  // destructor has taken every body and vehicle out of the world.
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  ShapeCache shapes;
+  SlotMap<BodyRecord> bodies;
+  SlotMap<VehicleRecord> vehicles;
+  ContactTracker contacts;
+  std::vector<ContactEvent> events;
+
+  Impl();
+  ~Impl();
+
+  // Puts the body (back) into the broadphase with the collision filter its
+  // current mode calls for.
+  void addToWorld(BodyRecord& b);
+  // Re-registers an enabled body after its mode changed, so Bullet's lists and
+  // filters follow, and wakes what rested on it. Contact pairs survive: the
+  // next step finds them again.
+  void refreshInWorld(BodyRecord& b);
+  // Wakes every body touching this one (before it vanishes or jumps away, so
+  // sleepers resting on it do not hang in the air).
+  void wakeTouching(const btCollisionObject* object);
+  // Mass properties and flags for the record's current mode.
+  void applyMode(BodyRecord& b);
+
+  void vehicleEnabled(BodyId chassis, bool enabled);
+  void removeVehiclesOf(BodyId chassis);
+  // Drive, brake and resistance forces for the coming step of dt.
+  void prepareVehicles(float dt);
+
+  static std::string describe(BodyId id, uint64_t user);
+};
+
+}  // namespace tr

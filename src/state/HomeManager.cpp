@@ -1,0 +1,39 @@
+#include "state/HomeManager.h"
+
+#include "menu/show.h"
+#include "platform/core/engine.h"
+#include "platform/os/os.h"
+
+namespace tr {
+TR_REGISTER(HomeManager)
+
+void HomeManager::reflect(TypeBuilder<HomeManager>& t) {
+  t.field("HomePanel", &HomeManager::HomePanel)
+      .field("ExitPanel", &HomeManager::ExitPanel)
+      .op("Exit", &HomeManager::Exit)
+      .op("Yes", &HomeManager::Yes)
+      .op("No", &HomeManager::No)
+      .op("Play", &HomeManager::Play);
+}
+
+void HomeManager::start() {
+  setShown(HomePanel, true);
+  setShown(ExitPanel, false);
+}
+
+void HomeManager::Exit() {
+  setShown(HomePanel, false);
+  setShown(ExitPanel, true);
+}
+
+// Every setting is stored when it changes, so quitting loses nothing.
+void HomeManager::Yes() { Os::quit(); }
+
+void HomeManager::No() {
+  setShown(HomePanel, true);
+  setShown(ExitPanel, false);
+}
+
+void HomeManager::Play() { Engine::current()->scenes().loadScene("garage"); }
+
+}  // namespace tr

@@ -1,0 +1,216 @@
+// Modes, the level grid and skies: what the stored progress opens, how the
+// grid is rebuilt per mode, what a level click stores, and the timed load
+// of the level scene.
+#include "menu_fixture.h"
+#include "platform/ui/layout.h"
+
+namespace tr::test {
+namespace {
+
+using namespace menu_paths;
+
+class LevelsTest : public RealScenes {
+ protected:
+  void SetUp() override {
+    RealScenes::SetUp();
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+  }
+  struct Grid {
+    int shown = 0, open = 0, labelled = 0;
+    int lastOpen = 0;  // 1-based level number of the last open button
+  };
+  Grid grid() {
+    Grid g;
+    for (size_t i = 0; i < menu->levelSelection.size(); ++i) {
+      Button* b = menu->levelSelection[i].get();
+      if (!b->gameObject().activeInHierarchy()) continue;
+      ++g.shown;
+      if (b->interactable) {
+        ++g.open;
+        g.lastOpen = int(i) + 1;
+      }
+      Text* label = b->gameObject().getComponentInChildren<Text>(true);
+      if (label && label->gameObject().activeInHierarchy()) ++g.labelled;
+    }
+    return g;
+  }
+  // Chooses a mode and lets the grid lay out (it arranges once per frame).
+  void selectMode(int m) {
+    menu->SelectMode(m);
+    frames(1);
+  }
+  void toModePanel() {
+    press(kHome + "/Side/Play");
+    press(kBottom + "/Select");
+  }
+};
+
+TEST_F(LevelsTest, TheLevelListHoldsAtLeastFiveHundredButtonsInGridOrder) {
+  ASSERT_GE(menu->levelSelection.size(), 500u);
+  for (int n : {1, 2, 10, 250, 500})
+    EXPECT_EQ(&menu->levelSelection[size_t(n) - 1]->gameObject(), at(level(n))) << n;
+  EXPECT_EQ(textAt(level(37)), "37");
+  GameObject* content = at(kLevels + "/View/Content");
+  EXPECT_NE(content->getComponent<GridLayout>(), nullptr);
+  EXPECT_NE(at(kLevels + "/View")->getComponent<ScrollRect>(), nullptr);
+}
+
+TEST_F(LevelsTest, FirstStartOpensOnlyModeZeroAndLevelOne) {
+  toModePanel();
+  EXPECT_TRUE(shown(kModes));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(buttonAt(mode(i))->interactable, i == 0) << i;
+  press(mode(0));
+  EXPECT_EQ(prefs().getInt("Mode"), 0);
+  EXPECT_FALSE(shown(kModes));
+  EXPECT_TRUE(shown(kLevels));
+  Grid g = grid();
+  EXPECT_EQ(g.shown, 500);
+  EXPECT_EQ(g.open, 1);
+  EXPECT_EQ(g.lastOpen, 1);
+  EXPECT_EQ(g.labelled, 1);
+  EXPECT_TRUE(shown(level(1) + "/Label"));
+}
+
+struct ProgressCase {
+  const char* name;
+  int mode;
+  int passed;  // stored "LevelPassed" + mode
+  int shown, open;
+};
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelGridByProgress : public LevelsTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(LevelGridByProgress, ShowsTheModesButtonsAndOpensFinishedLevelsAndTheNext) {
+  const ProgressCase& c = GetParam();
+  prefs().setInt("LevelPassed" + std::to_string(c.mode), c.passed);
+  selectMode(c.mode);
+  Grid g = grid();
+  EXPECT_EQ(g.shown, c.shown);
+  EXPECT_EQ(g.open, c.open);
+  EXPECT_EQ(g.labelled, c.open) << "locked levels show without their labels";
+  if (c.open) {
+    EXPECT_EQ(g.lastOpen, c.open) << "the open levels are the first ones";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, LevelGridByProgress,
+    ::testing::Values(ProgressCase{"mode2_passed5", 2, 5, 12, 6}, ProgressCase{"mode2_passed12_all", 2, 12, 12, 12},
+                      ProgressCase{"mode2_passed13_none", 2, 13, 12, 0},
+                      ProgressCase{"mode2_negative_none", 2, -1, 12, 0},
+                      ProgressCase{"mode0_passed499", 0, 499, 500, 500},
+                      ProgressCase{"mode1_passed40", 1, 40, 500, 41}, ProgressCase{"mode3_passed0", 3, 0, 20, 1},
+                      ProgressCase{"mode7_counts_like_mode3", 7, 4, 20, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelsTest, AStoredModeSevenReadsItsOwnProgressKey) {
+  prefs().setInt("LevelPassed3", 19);
+  prefs().setInt("LevelPassed7", 2);
+  selectMode(7);
+  EXPECT_EQ(grid().open, 3);
+}
+
+TEST_F(LevelsTest, RebuildingPerModeShowsAndHidesTheRightButtons) {
+  selectMode(2);
+  EXPECT_EQ(grid().shown, 12);
+  selectMode(1);
+  EXPECT_EQ(grid().shown, 500) << "mode 1 after mode 2 hides nothing of the first 500";
+  selectMode(2);
+  EXPECT_EQ(grid().shown, 12) << "mode 2 after mode 1 hides every button after the 12th";
+  EXPECT_FALSE(shown(level(13)));
+}
+
+TEST_F(LevelsTest, AClickKeepsItsLevelNumberAcrossGridRebuilds) {
+  prefs().setInt("LevelPassed0", 30);
+  for (int i = 0; i < 4; ++i) menu->SelectMode(i % 2);
+  selectMode(0);
+  press(level(10));
+  EXPECT_EQ(prefs().getInt("Level"), 10);
+  EXPECT_FALSE(shown(kLevels));
+  EXPECT_TRUE(shown(kSkies));
+  EXPECT_EQ(menu->levelSelection[9]->onClick.listenerCount(), 2u) << "ClickSound and one level click, no more";
+}
+
+TEST_F(LevelsTest, ALevelFarDownTheGridIsReachedByScrolling) {
+  prefs().setInt("LevelPassed0", 499);
+  selectMode(0);
+  press(level(487));
+  EXPECT_EQ(prefs().getInt("Level"), 487);
+}
+
+TEST_F(LevelsTest, ModeUnlockedBeyondTheModeButtonsOpensThemAllAndTheModePanel) {
+  prefs().setInt("ModeUnlocked", 9);
+  toModePanel();
+  EXPECT_TRUE(shown(kModes));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(buttonAt(mode(i))->interactable) << i;
+  prefs().setInt("ModeUnlocked", -1);
+  menu->ModeCompleteCheck();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(buttonAt(mode(i))->interactable) << i;
+}
+
+TEST_F(LevelsTest, BackButtons) {
+  toModePanel();
+  press(kModes + "/Back");
+  EXPECT_TRUE(shown(kGarage));
+  press(kBottom + "/Select");
+  press(mode(0));
+  press(kLevels + "/Back");
+  EXPECT_TRUE(shown(kHome)) << "LevelBack lands on the home panel";
+  EXPECT_FALSE(shown(kModes));
+  EXPECT_FALSE(shown(kLevels));
+  press(kHome + "/Side/Play");
+  press(kGarage + "/TopBar/Back");
+  EXPECT_TRUE(shown(kHome));
+  EXPECT_FALSE(shown(kGarage));
+}
+
+TEST_F(LevelsTest, SkyBackReturnsToTheGridAndOffersTheWayForward) {
+  selectMode(0);
+  press(level(1));
+  EXPECT_FALSE(shown(kLevels + "/Next"));
+  press(kSkies + "/Back");
+  EXPECT_TRUE(shown(kLevels));
+  EXPECT_TRUE(shown(kLevels + "/Next"));
+  press(kLevels + "/Next");
+  EXPECT_TRUE(shown(kSkies));
+  EXPECT_EQ(prefs().getInt("Level"), 1);
+}
+
+struct SkyCase {
+  const char* button;
+  const char* key;
+};
+
+TEST_F(LevelsTest, ASkyIsStoredAtOnceKeepsEarlierSkiesAndLoadsTheLevelThreeSecondsLater) {
+  prefs().setInt("Night", 1);
+  selectMode(0);
+  press(level(1));
+  press(kSkies + "/Skies/City");
+  EXPECT_EQ(prefs().getInt("City"), 1) << "stored before the wait";
+  EXPECT_EQ(prefs().getInt("Night"), 1) << "an earlier sky keeps its key";
+  EXPECT_TRUE(shown(kLoading));
+  EXPECT_FALSE(shown(kSkies));
+  int menuIndex = engine->scenes().activeBuildIndex();
+  seconds(2.9);
+  EXPECT_EQ(engine->scenes().activeBuildIndex(), menuIndex);
+  seconds(0.2);
+  EXPECT_EQ(engine->scenes().activeBuildIndex(), menuIndex + 1) << "the level follows the menu in build order";
+}
+
+TEST_F(LevelsTest, EverySkyButtonStoresItsOwnKeyOnly) {
+  const SkyCase skies[] = {{"City", "City"}, {"Mountains", "Mountains"}, {"Desert", "Desert"},
+                           {"Meadows", "Meadows"}, {"Night", "Night"}};
+  for (const SkyCase& s : skies) {
+    SCOPED_TRACE(s.button);
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    for (const SkyCase& k : skies) prefs().setInt(k.key, 0);
+    selectMode(0);
+    press(level(1));
+    press(kSkies + "/Skies/" + s.button);
+    for (const SkyCase& k : skies) EXPECT_EQ(prefs().getInt(k.key), std::string(k.key) == s.key ? 1 : 0) << k.key;
+  }
+}
+
+}  // namespace
+}  // namespace tr::test

@@ -1,0 +1,73 @@
+// The level's sky as a player sees it: tarmac-run pictures of the level
+// scene with "Night" = 1 and with "Desert" = 1. Needs the window renderer
+// and the sky component in the level scene; skips until both are there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/texture.h"
+
+namespace tr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int runBinary(const std::string& args, std::string& out) {
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(TR_RUN_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  const int st = p ? pclose(p) : -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Mean colour of the top eighth of the picture, where the sky is.
+Vec4 skyColour(const Texture& pic) {
+  Vec4 sum(0);
+  const int rows = std::max(1, pic.height / 8);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < pic.width; x += 4) sum += pic.pixel(x, y);
+  return sum / float(rows * ((pic.width + 3) / 4));
+}
+
+TEST(SkyScreenshotTest, NightAndDesertLevelsShowDifferentSkies) {
+  std::ifstream level(std::string(TR_ASSET_DIR) + "/scenes/Level.json");
+  const std::string text((std::istreambuf_iterator<char>(level)), std::istreambuf_iterator<char>());
+  if (text.find("\"ChangeSkyBoxes\"") == std::string::npos)
+    GTEST_SKIP() << "the level scene holds no ChangeSkyBoxes yet";
+
+  const fs::path dir = fs::temp_directory_path() / ("tarmac-sky-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  Vec4 sky[2];
+  const char* keys[2] = {"Night", "Desert"};
+  for (int i = 0; i < 2; ++i) {
+    const fs::path data = dir / keys[i], png = dir / (std::string(keys[i]) + ".png");
+    std::string out;
+    const int rc = runBinary("--scene Level --frames 5 --set-int " + std::string(keys[i]) + "=1 --data-dir " +
+                                 data.string() + " --screenshot " + png.string(),
+                             out);
+    if (rc == 2) {
+      fs::remove_all(dir);
+      GTEST_SKIP() << "no window renderer: " << out;
+    }
+    ASSERT_EQ(rc, 0) << out;
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Texture pic;
+    std::string error;
+    ASSERT_TRUE(pic.loadImage(bytes, &error)) << png << ": " << error;
+    sky[i] = skyColour(pic);
+  }
+  fs::remove_all(dir);
+  EXPECT_GT(glm::distance(Vec3(sky[0]), Vec3(sky[1])), 0.2f);
+  EXPECT_LT(sky[0].r + sky[0].g + sky[0].b, sky[1].r + sky[1].g + sky[1].b) << "the night is the darker";
+}
+
+}  // namespace
+}  // namespace tr::test

@@ -1,0 +1,75 @@
+// tarmac-run with and without a display: the one-line refusal without one,
+// and a screenshot of a real scene on the off-screen driver.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/gfx/window.h"
+#include "platform/render/texture.h"
+
+namespace tr {
+namespace {
+
+std::string run(const std::string& env, const std::string& args, int& rc) {
+  std::string cmd = env + " " + std::string(TR_RUN_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  int st = pclose(p);
+  rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
+}
+
+std::filesystem::path tempDir(const char* tag) {
+  auto dir = std::filesystem::temp_directory_path() / (std::string("tarmac-") + tag + "-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST(RunBinary, WithoutADisplayItSaysWhatWorksInOneLineAndExits2) {
+  const auto dir = tempDir("nodisplay");
+  int rc = 0;
+  const std::string out =
+      run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--frames 1 --data-dir " + dir.string(), rc);
+  EXPECT_EQ(rc, 2) << out;
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  EXPECT_NE(out.find("--screenshot"), std::string::npos) << out;
+  EXPECT_NE(out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RunBinary, ScreenshotOfTheStartSceneOnTheOffscreenDriver) {
+  {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string why;
+    if (!Window::create("probe", 16, 16, false, false, true, &why)) {
+      GTEST_SKIP() << "no GL context available: " << why;
+    }
+  }
+  const auto dir = tempDir("shot");
+  const auto png = dir / "out.png";
+  int rc = 0;
+  const std::string out = run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+                              "--scene 0 --frames 3 --data-dir " + dir.string() + " --screenshot " + png.string(), rc);
+  ASSERT_EQ(rc, 0) << out;
+  std::ifstream in(png, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Texture shot;
+  std::string error;
+  ASSERT_TRUE(shot.loadImage(bytes, &error)) << error;
+  EXPECT_EQ(shot.width, 1280);
+  EXPECT_EQ(shot.height, 720);
+  EXPECT_EQ(shot.pixel(0, 0).a, 1.0f) << "screenshots are opaque";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tr
