@@ -5,7 +5,7 @@
   assets/scenes/MainMenu.json   the home screen (play, exit)
   assets/scenes/garage.json     the menu scene: home panel, garage, modes,
                                 500 level buttons, skies, settings, tutorial
-  assets/prefabs/menu/*.json    the level button and the stand-in cars
+  assets/prefabs/menu/*.json    the level button
 
 The UI colours come from assets/materials/menu.json ("ui_*"), so every
 panel uses one palette. The output is committed; run this again after a
@@ -31,8 +31,8 @@ def col(name):
 LEVEL_BUTTONS = 500
 # The garage cars, in the level scene's order; car 0 is free.
 CAR_PRICES = [0, 500, 1200, 2500, 4000, 6000]
-# Prefab of each garage car; the stand-ins until the car models land.
-CAR_PREFAB = "menu/StandInCar{}"
+# Prefab of each garage car: the visual-only car models, in garage order.
+CAR_PREFAB = "cars/CarBody{}"
 
 LINKS = {
     "RateUs": "https://example.com/tarmac-run/rate",
@@ -548,41 +548,6 @@ def showroom():
     return obj("Showroom", [], parts)
 
 
-def stand_in_car(i):
-    """A stand-in car model made of boxes: body, cabin, lights, wheels. The
-    renderer named "body" carries the paintable material: "body" for cars 0
-    to 2, "bodycolor" (after a trim material) for cars 3 and up."""
-    colors = ["#d83a2e", "#2f6fd8", "#f2c230", "#2fa85a", "#e8e8ec", "#8e3b9c"]
-    length = [4.0, 4.2, 4.4, 4.3, 4.6, 4.8][i]
-    height = [0.55, 0.5, 0.6, 0.45, 0.5, 0.62][i]
-    cabin = [(1.9, 0.5), (1.6, 0.45), (2.3, 0.55), (1.4, 0.42), (2.0, 0.5), (2.4, 0.6)][i]
-    if i < 3:
-        mats = [{"name": "body", "color": colors[i]}]
-    else:
-        mats = [{"name": "bodytrim", "color": "#2a2d34"}, {"name": "bodycolor", "color": colors[i]}]
-    body = {"name": "body", "position": [0, 0.55, 0],
-            "components": [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [1.9, height, length]},
-                            "materials": mats}]}
-    parts = [body,
-             box("Cabin", {"shape": "box", "size": [1.6, cabin[1], cabin[0]]}, "menu_glass",
-                 [0, 0.55 + height / 2 + cabin[1] / 2, -0.2]),
-             box("HeadlightL", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_white",
-                 [-0.6, 0.6, length / 2 + 0.01]),
-             box("HeadlightR", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_white",
-                 [0.6, 0.6, length / 2 + 0.01]),
-             box("TailLightL", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_red",
-                 [-0.6, 0.6, -length / 2 - 0.01]),
-             box("TailLightR", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_red",
-                 [0.6, 0.6, -length / 2 - 0.01])]
-    for n, (x, z) in {"WheelFL": (-0.95, 1), "WheelFR": (0.95, 1), "WheelRL": (-0.95, -1),
-                      "WheelRR": (0.95, -1)}.items():
-        parts.append(box(n, {"shape": "cylinder", "radius": 0.36, "height": 0.3, "segments": 18}, "menu_tyre",
-                         [x, 0.36, z * (length / 2 - 0.75)], rotation=[0, 0, 90],
-                         children=[box("Rim", {"shape": "cylinder", "radius": 0.2, "height": 0.32, "segments": 12},
-                                       "menu_rim", [0, 0, 0])]))
-    return {"object": {"name": "StandInCar%d" % i, "children": parts}}
-
-
 def level_button_prefab():
     return {"object": {"name": "LevelButton", "components": [
         {"type": "RectTransform", "sizeDelta": [96, 96]},
@@ -644,8 +609,6 @@ def garage_scene():
 
 def main():
     write("prefabs/menu/LevelButton.json", level_button_prefab())
-    for i in range(len(CAR_PRICES)):
-        write("prefabs/menu/StandInCar%d.json" % i, stand_in_car(i))
     write("scenes/Startup.json", startup_scene())
     write("scenes/MainMenu.json", main_menu_scene())
     write("scenes/garage.json", garage_scene())
