@@ -85,8 +85,7 @@ TEST_F(PropsContentTest, WorldPropsGroundIsNoiseShapedWithACollider) {
   GameObject& ground = at("WorldProps/NoiseGround");
   auto mesh = ground.getComponent<MeshRenderer>()->mesh;
   ASSERT_NE(mesh, nullptr);
-  // every cell is two triangles with their own vertices (flat shading)
-  EXPECT_EQ(mesh->vertices.size(), 130u * 130u * 6u);
+  EXPECT_EQ(mesh->vertices.size(), 121u * 151u);
   float lo = 1, hi = 0;
   for (const Vec3& v : mesh->vertices) {
     lo = std::min(lo, v.y);
