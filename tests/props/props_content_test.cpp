@@ -85,7 +85,7 @@ TEST_F(PropsContentTest, WorldPropsGroundIsNoiseShapedWithACollider) {
   GameObject& ground = at("WorldProps/NoiseGround");
   auto mesh = ground.getComponent<MeshRenderer>()->mesh;
   ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->vertices.size(), 121u * 151u);
+  EXPECT_EQ(mesh->vertices.size(), 120u * 150u * 6u);
   float lo = 1, hi = 0;
   for (const Vec3& v : mesh->vertices) {
     lo = std::min(lo, v.y);
