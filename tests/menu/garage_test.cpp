@@ -92,7 +92,7 @@ TEST_F(GarageTest, LockedCarShowsLockBuyAndPriceInPlainDigitsAndCannotBeSelected
   menu->playerCarsData[1].playerCarPrice = 1500;
   next();
   EXPECT_TRUE(lockedControls());
-  EXPECT_EQ(textAt(kBottom + "/Price"), "1500");
+  EXPECT_EQ(textAt(kBottom + "/Price/Amount"), "1500") << "the tag's first text is its amount";
   EXPECT_NE(UiSystem::pressPath(kBottom + "/Select"), "") << "a locked car cannot be taken on";
   back();
   EXPECT_TRUE(ownedControls());
