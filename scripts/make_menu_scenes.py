@@ -5,7 +5,7 @@
   assets/scenes/MainMenu.json   the home screen (play, exit)
   assets/scenes/garage.json     the menu scene: home panel, garage, modes,
                                 500 level buttons, skies, settings, tutorial
-  assets/prefabs/menu/*.json    the level button and the stand-in cars
+  assets/prefabs/menu/*.json    the level button
 
 The UI colours come from assets/materials/menu.json ("ui_*"), so every
 panel uses one palette. The output is committed; run this again after a
@@ -31,8 +31,8 @@ def col(name):
 LEVEL_BUTTONS = 500
 # The garage cars, in the level scene's order; car 0 is free.
 CAR_PRICES = [0, 500, 1200, 2500, 4000, 6000]
-# Prefab of each garage car; the stand-ins until the car models land.
-CAR_PREFAB = "menu/StandInCar{}"
+# Prefab of each garage car: the visual-only car models, in garage order.
+CAR_PREFAB = "cars/CarBody{}"
 
 LINKS = {
     "RateUs": "https://example.com/tarmac-run/rate",
@@ -164,31 +164,42 @@ def mix(a, b, t):
     return "#" + "".join("%02x" % round(pa[i] + (pb[i] - pa[i]) * t) for i in range(3))
 
 
+def triangle(name, x, base_y, width, height, color, slices=16):
+    """A triangle standing on base_y, drawn as a stack of narrowing slices."""
+    parts = []
+    h = height / slices
+    for i in range(slices):
+        w = width * (1 - i / slices)
+        parts.append(obj("%s_%d" % (name, i), [rt(x, base_y + i * h, w, h + 1, (0.5, 0), (0.5, 0)),
+                                               image(color, raycast=False)]))
+    return parts
+
+
 def picture(name="Picture"):
     """The loading picture: a road running to the mountains at dusk, drawn
     with plain rectangles (sky bands, sun, peaks, fields, a road in slices)."""
     parts = []
     top, horizon = "#1d2f6b", "#f49a52"
-    bands = 12
+    bands = 28
     for i in range(bands):  # sky, top to horizon (y from 720 down to 300)
         h = 420 / bands
         parts.append(obj("Sky%d" % i, [rt(0, 720 - (i + 1) * h, 1280, h + 1, (0.5, 0), (0.5, 0)),
                                        image(mix(top, horizon, i / (bands - 1)), raycast=False)]))
-    parts.append(obj("Sun", [rt(250, 330, 150, 150, (0.5, 0), (0.5, 0.5)), image("#ffd27a", 75, False)]))
-    for i, (x, s, c) in enumerate([(-520, 300, "#3b3f6e"), (-250, 380, "#2f3360"), (40, 330, "#3b3f6e"),
-                                   (330, 420, "#2a2d55"), (600, 310, "#353a68")]):
-        parts.append(obj("Peak%d" % i, [dict(rt(x, 300, s, s, (0.5, 0), (0.5, 0.5)), rotation=45),
-                                        image(c, raycast=False)]))
+    parts.append(obj("Sun", [rt(330, 390, 130, 130, (0.5, 0), (0.5, 0.5)), image("#ffd27a", 65, False)]))
+    for i, (x, w, h, c) in enumerate([(-470, 520, 150, "#3b3f6e"), (-160, 460, 190, "#2f3360"),
+                                      (180, 420, 120, "#3b3f6e"), (520, 560, 170, "#2a2d55")]):
+        parts += triangle("Peak%d" % i, x, 300, w, h, c)
     parts.append(obj("Fields", [rt(0, 0, 1280, 300, (0.5, 0), (0.5, 0)), image("#3f6e3a", raycast=False)]))
-    parts.append(obj("FieldsFar", [rt(0, 260, 1280, 40, (0.5, 0), (0.5, 0)), image("#4f7f45", raycast=False)]))
-    slices = 30
+    parts.append(obj("FieldsFar", [rt(0, 262, 1280, 38, (0.5, 0), (0.5, 0)), image("#4f7f45", raycast=False)]))
+    slices = 40
     for i in range(slices):  # the road narrows towards the horizon
         t = i / slices
         h = 300 / slices
-        w = 900 * (1 - t) + 40 * t
+        w = 980 * (1 - t) + 30 * t
         parts.append(obj("Road%d" % i, [rt(0, i * h, w, h + 1, (0.5, 0), (0.5, 0)),
-                                        image(mix("#3a3d44", "#5b5e66", t), raycast=False)]))
-    for i, (y, h, w) in enumerate([(10, 50, 26), (95, 38, 20), (160, 28, 14), (212, 20, 10), (250, 14, 6)]):
+                                        image(mix("#3a3d44", "#62656d", t), raycast=False)]))
+    for i, (y, h, w) in enumerate([(0, 56, 24), (92, 40, 18), (160, 28, 12), (210, 20, 8), (246, 14, 5),
+                                   (272, 9, 3)]):
         parts.append(obj("Dash%d" % i, [rt(0, y, w, h, (0.5, 0), (0.5, 0)), image("#f4f0e0", raycast=False)]))
     return obj(name, [stretch()], parts)
 
@@ -209,7 +220,7 @@ def loading_screen(name, path, tip, active=True):
     bar["children"].append(label("Percent", "0%", rt(0, 36, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
     return obj(name, [stretch(), image(col("ui_backdrop"))], [
         picture(),
-        obj("Shade", [strip("bottom", 190), image("#0b0f1ab0", raycast=False)]),
+        obj("Shade", [strip("bottom", 170), image("#0b0f1a8c", raycast=False)]),
         label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
         label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
         bar,
@@ -262,6 +273,7 @@ def main_menu_scene():
         canvas([
             picture("Background"),
             panel("HomePanel", [
+                obj("Card", [rt(0, 40, 640, 480), image(col("ui_panel"), 28, raycast=False)]),
                 label("Title", "TARMAC RUN", rt(0, -110, 1000, 100, (0.5, 1)), 48, col("ui_text"), True),
                 label("Tagline", "Drive from the start to the finish flag.", rt(0, -180, 1000, 44, (0.5, 1)),
                       30, col("ui_text_dim")),
@@ -286,8 +298,8 @@ def home_panel():
     p = "Canvas/HomePanel"
     left = obj("Side", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                          "anchoredPosition": [0, 0], "sizeDelta": [470, 0]}, image(col("ui_panel"))], [
-        label("Title", "TARMAC RUN", rt(0, -70, 440, 70, (0.5, 1)), 48, col("ui_text"), True),
-        label("Subtitle", "MAIN MENU", rt(0, -124, 440, 36, (0.5, 1)), 28, col("ui_primary"), True),
+        label("Title", "TARMAC RUN", rt(0, -64, 440, 64, (0.5, 1)), 48, col("ui_text"), True),
+        label("Subtitle", "MAIN MENU", rt(0, -128, 440, 36, (0.5, 1)), 28, col("ui_primary"), True),
         primary("Play", "PLAY", rt(0, -170, 380, 88, (0.5, 1)), [call("Play")], 44),
         button("Settings", "SETTINGS", rt(0, -270, 380, 56, (0.5, 1)),
                [call("Setting"), show("Canvas/SettingsPanel")], size=30),
@@ -315,7 +327,7 @@ def garage_panel():
     swatches = []
     for i, (n, c) in enumerate([("Red", "#d83a2e"), ("Blue", "#2f6fd8"), ("Yellow", "#f2c230"),
                                 ("Green", "#2fa85a"), ("White", "#f2f2f2"), ("Black", "#24262c")]):
-        swatches.append(obj(n, [rt(0, -78 - i * 70, 56, 56, (0.5, 1)), image(c, 28),
+        swatches.append(obj(n, [rt(130 + i * 66, 0, 52, 52, (0, 0.5)), image(c, 26),
                                 {"type": "Button", "onClick": [call("PlayerBodyColorChnage", "@" + p + "/Paint/" + n)]},
                                 {"type": "ClickSound"}]))
     top = obj("TopBar", [strip("top", 92), image(col("ui_bar"))], [
@@ -326,20 +338,22 @@ def garage_panel():
             label("Amount", "0", rt(-22, 0, 170, 56, (1, 0.5), (1, 0.5)), 36, col("ui_coin"), True, 5),
         ]),
     ])
+    left = ((0, 0.5), (0, 0.5))
     bottom = obj("BottomBar", [strip("bottom", 150), image(col("ui_bar"))], [
-        obj("Lock", [rt(40, 0, 520, 120, (0, 0.5), (0, 0.5))], [
-            obj("Padlock", [rt(50, 12, 56, 44, (0, 0.5)), image(col("ui_lock"), 8, False)],
+        obj("Lock", [rt(30, 0, 390, 120, *left)], [
+            obj("Padlock", [rt(22, 14, 56, 44, *left), image(col("ui_lock"), 8, False)],
                 [obj("Shackle", [rt(0, 30, 36, 36, (0.5, 0.5)), image(col("ui_lock"), 18, False)],
                      [obj("Hole", [rt(0, -4, 18, 22), image(col("ui_bar"), 9, False)])])]),
-            label("Locked", "LOCKED", rt(50, -40, 140, 36, (0, 0.5)), 28, col("ui_lock"), True),
-            button("WatchVideo", "WATCH VIDEO\nTO UNLOCK", rt(130, 0, 260, 96, (0, 0.5), (0, 0.5)),
+            label("Locked", "LOCKED", rt(0, -38, 100, 36, *left), 28, col("ui_lock"), True),
+            button("WatchVideo", "WATCH VIDEO\nTO UNLOCK", rt(120, 0, 270, 96, *left),
                    [call("WatchVideo_ToUnlockCar")], "#7b4bc4", size=28),
         ], active=False),
-        obj("Price", [rt(-140, 0, 230, 72, (0.5, 0.5)), image(col("ui_panel_light"), 36)], [
-            label("Amount", "0", rt(20, 0, 150, 60), 38, col("ui_coin"), True),
-            coin("Icon", 32, 0, 44, (0, 0.5)),
+        # The amount is the tag's first text: the price is written there.
+        obj("Price", [rt(440, 0, 220, 72, *left), image(col("ui_panel_light"), 36)], [
+            label("Amount", "0", rt(-20, 0, 150, 60, (1, 0.5), (1, 0.5)), 38, col("ui_coin"), True, 5),
+            coin("Icon", 16, 0, 44, (0, 0.5)),
         ], active=False),
-        button("Buy", "BUY", rt(90, 0, 200, 80), [call("Purchase")], col("ui_ok"), size=36, active=False),
+        button("Buy", "BUY", rt(680, 0, 200, 80, *left), [call("Purchase")], col("ui_ok"), size=36, active=False),
         primary("Select", "SELECT", rt(-40, 0, 300, 96, (1, 0.5), (1, 0.5)), [call("GarageSelect")], 40),
     ])
     arrows = [
@@ -348,8 +362,9 @@ def garage_panel():
         button("NextCar", ">", rt(-40, 40, 96, 120, (1, 0.5), (1, 0.5)), [call("ChangeCar_Next")],
                col("ui_panel_light"), size=48, radius=20),
     ]
-    paint = obj("Paint", [rt(-180, -110, 110, 500, (1, 1), (0.5, 1)), image(col("ui_panel"), 24)],
-                [label("Heading", "PAINT", rt(0, -30, 110, 34, (0.5, 1)), 28, col("ui_text_dim"), True)] + swatches)
+    paint = obj("Paint", [rt(0, 166, 540, 72, (0.5, 0), (0.5, 0)), image(col("ui_panel"), 36)],
+                [label("Heading", "PAINT", rt(24, 0, 100, 40, (0, 0.5), (0, 0.5)), 28, col("ui_text_dim"), True, 3)]
+                + swatches)
     notice = obj("NotEnoughCoins", [rt(0, 60, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
         label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
         label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
@@ -360,21 +375,22 @@ def garage_panel():
 def settings_panel():
     p = "Canvas/SettingsPanel"
     close = [hide(p)]
+    top = (0.5, 1)  # rectangles below are placed by their top edge
     return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
-        label("Title", "SETTINGS", rt(0, -50, 700, 60, (0.5, 1)), 44, bold=True),
-        label("Controls", "CONTROLS", rt(0, -118, 700, 40, (0.5, 1)), 30, col("ui_primary"), True),
-        button("SteeringWheel", "STEERING\nWHEEL", rt(-250, -210, 230, 110, (0.5, 1)),
-               [call("Steering")] + close, size=28),
-        button("Buttons", "BUTTONS", rt(0, -210, 230, 110, (0.5, 1)), [call("Tilt")] + close, size=28),
-        button("TiltControl", "TILT", rt(250, -210, 230, 110, (0.5, 1)), [call("Arrow")] + close, size=28),
-        obj("Scheme", [rt(-110, -310, 460, 50, (0.5, 1)), text("Controls: Steering wheel", 28, col("ui_text_dim")),
+        label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
+        label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
+        button("SteeringWheel", "STEERING\nWHEEL", rt(-250, -160, 230, 100, top), [call("Steering")] + close,
+               size=28),
+        button("Buttons", "BUTTONS", rt(0, -160, 230, 100, top), [call("Tilt")] + close, size=28),
+        button("TiltControl", "TILT", rt(250, -160, 230, 100, top), [call("Arrow")] + close, size=28),
+        obj("Scheme", [rt(-140, -282, 460, 60, top), text("Controls: Steering wheel", 28, col("ui_text_dim")),
                        {"type": "ControlSchemeLabel"}]),
-        button("NextScheme", "NEXT SCHEME", rt(240, -310, 240, 60, (0.5, 1)), [call("ControlChecker")], size=28),
-        label("Sound", "SOUND", rt(-170, -420, 240, 50, (0.5, 1)), 32, col("ui_primary"), True),
-        button("SoundOn", "SOUND: ON", rt(90, -420, 280, 72, (0.5, 1)), [call("soundon")], col("ui_ok"), size=30),
-        button("SoundOff", "SOUND: OFF", rt(90, -420, 280, 72, (0.5, 1)), [call("soundoff")], col("ui_danger"),
+        button("NextScheme", "NEXT SCHEME", rt(240, -282, 260, 60, top), [call("ControlChecker")], size=28),
+        label("Sound", "SOUND", rt(-170, -376, 240, 72, top), 32, col("ui_primary"), True),
+        button("SoundOn", "SOUND: ON", rt(90, -376, 280, 72, top), [call("soundon")], col("ui_ok"), size=30),
+        button("SoundOff", "SOUND: OFF", rt(90, -376, 280, 72, top), [call("soundoff")], col("ui_danger"),
                size=30, active=False),
-        primary("Back", "BACK", rt(0, 40, 260, 72, (0.5, 0), (0.5, 0)), close + [show("Canvas/HomePanel")]),
+        primary("Back", "BACK", rt(0, 36, 260, 72, (0.5, 0), (0.5, 0)), close + [show("Canvas/HomePanel")]),
     ])], backdrop="#000000a0", switch=True)
 
 
@@ -427,13 +443,13 @@ def level_button(n):
 
 def level_panel():
     p = "Canvas/LevelPanel"
-    view = obj("View", [rt(0, -40, 1160, 520), image(col("ui_panel"), 18),
+    view = obj("View", [rt(0, -10, 1160, 480), image(col("ui_panel"), 18),
                         {"type": "ScrollRect", "content": "@" + p + "/View/Content", "vertical": True,
                          "wheelStep": 112}], [
         obj("Content", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                          "anchoredPosition": [0, 0], "sizeDelta": [0, 100]},
                         {"type": "GridLayout", "cellSize": [96, 96], "spacing": [16, 16], "columns": 10,
-                         "padding": [16, 16]}],
+                         "padding": [28, 16]}],
             [level_button(n) for n in range(1, LEVEL_BUTTONS + 1)]),
     ])
     return panel("LevelPanel", [
@@ -457,7 +473,7 @@ def sky_panel():
         s = SKIES[sky]
         cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
-                                obj("Top", [rt(0, -12, 192, 110, (0.5, 1)), image(s["top"], 12, False)]),
+                                obj("Top", [rt(0, -12, 192, 110, (0.5, 1)), image(s["top"], 0, False)]),
                                 obj("Horizon", [rt(0, -122, 192, 60, (0.5, 1)), image(s["horizon"], 0, False)]),
                                 obj("Ground", [rt(0, -182, 192, 30, (0.5, 1)), image(s["bottom"], 0, False)]),
                                 label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 30, bold=True)]))
@@ -548,41 +564,6 @@ def showroom():
     return obj("Showroom", [], parts)
 
 
-def stand_in_car(i):
-    """A stand-in car model made of boxes: body, cabin, lights, wheels. The
-    renderer named "body" carries the paintable material: "body" for cars 0
-    to 2, "bodycolor" (after a trim material) for cars 3 and up."""
-    colors = ["#d83a2e", "#2f6fd8", "#f2c230", "#2fa85a", "#e8e8ec", "#8e3b9c"]
-    length = [4.0, 4.2, 4.4, 4.3, 4.6, 4.8][i]
-    height = [0.55, 0.5, 0.6, 0.45, 0.5, 0.62][i]
-    cabin = [(1.9, 0.5), (1.6, 0.45), (2.3, 0.55), (1.4, 0.42), (2.0, 0.5), (2.4, 0.6)][i]
-    if i < 3:
-        mats = [{"name": "body", "color": colors[i]}]
-    else:
-        mats = [{"name": "bodytrim", "color": "#2a2d34"}, {"name": "bodycolor", "color": colors[i]}]
-    body = {"name": "body", "position": [0, 0.55, 0],
-            "components": [{"type": "MeshRenderer", "mesh": {"shape": "box", "size": [1.9, height, length]},
-                            "materials": mats}]}
-    parts = [body,
-             box("Cabin", {"shape": "box", "size": [1.6, cabin[1], cabin[0]]}, "menu_glass",
-                 [0, 0.55 + height / 2 + cabin[1] / 2, -0.2]),
-             box("HeadlightL", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_white",
-                 [-0.6, 0.6, length / 2 + 0.01]),
-             box("HeadlightR", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_white",
-                 [0.6, 0.6, length / 2 + 0.01]),
-             box("TailLightL", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_red",
-                 [-0.6, 0.6, -length / 2 - 0.01]),
-             box("TailLightR", {"shape": "box", "size": [0.4, 0.15, 0.05]}, "menu_light_red",
-                 [0.6, 0.6, -length / 2 - 0.01])]
-    for n, (x, z) in {"WheelFL": (-0.95, 1), "WheelFR": (0.95, 1), "WheelRL": (-0.95, -1),
-                      "WheelRR": (0.95, -1)}.items():
-        parts.append(box(n, {"shape": "cylinder", "radius": 0.36, "height": 0.3, "segments": 18}, "menu_tyre",
-                         [x, 0.36, z * (length / 2 - 0.75)], rotation=[0, 0, 90],
-                         children=[box("Rim", {"shape": "cylinder", "radius": 0.2, "height": 0.32, "segments": 12},
-                                       "menu_rim", [0, 0, 0])]))
-    return {"object": {"name": "StandInCar%d" % i, "children": parts}}
-
-
 def level_button_prefab():
     return {"object": {"name": "LevelButton", "components": [
         {"type": "RectTransform", "sizeDelta": [96, 96]},
@@ -644,8 +625,6 @@ def garage_scene():
 
 def main():
     write("prefabs/menu/LevelButton.json", level_button_prefab())
-    for i in range(len(CAR_PRICES)):
-        write("prefabs/menu/StandInCar%d.json" % i, stand_in_car(i))
     write("scenes/Startup.json", startup_scene())
     write("scenes/MainMenu.json", main_menu_scene())
     write("scenes/garage.json", garage_scene())

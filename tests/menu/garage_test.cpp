@@ -92,7 +92,7 @@ TEST_F(GarageTest, LockedCarShowsLockBuyAndPriceInPlainDigitsAndCannotBeSelected
   menu->playerCarsData[1].playerCarPrice = 1500;
   next();
   EXPECT_TRUE(lockedControls());
-  EXPECT_EQ(textAt(kBottom + "/Price"), "1500");
+  EXPECT_EQ(textAt(kBottom + "/Price/Amount"), "1500") << "the tag's first text is its amount";
   EXPECT_NE(UiSystem::pressPath(kBottom + "/Select"), "") << "a locked car cannot be taken on";
   back();
   EXPECT_TRUE(ownedControls());
@@ -149,7 +149,7 @@ TEST_F(GarageTest, WatchingAVideoStoresTheRewardKindAndTheGrantUnlocksTheCarShow
 }
 
 TEST_F(GarageTest, PaintSwatchesPaintOnlyTheGarageCarsOwnMaterial) {
-  MeshRenderer* body = at(car(0) + "/body")->getComponent<MeshRenderer>();
+  MeshRenderer* body = at(car(0) + "/body_lower")->getComponent<MeshRenderer>();
   std::shared_ptr<Material> shared = body->sharedMaterial();
   Color before = shared->color;
   press(kGarage + "/Paint/Blue");
@@ -157,6 +157,27 @@ TEST_F(GarageTest, PaintSwatchesPaintOnlyTheGarageCarsOwnMaterial) {
   EXPECT_EQ(body->material()->color, blue);
   EXPECT_EQ(shared->color, before) << "the shared material is left alone";
   EXPECT_EQ(prefs().getInt("Color"), 0) << "painting stores nothing";
+}
+
+TEST_F(GarageTest, PaintingCarThreeChangesItsBodycolorMaterial) {
+  for (int i = 0; i < 3; ++i) next();
+  ASSERT_EQ(carShown(), 3);
+  press(kGarage + "/Paint/Green");
+  Color green = at(kGarage + "/Paint/Green")->getComponent<Image>()->color;
+  MeshRenderer* body = nullptr;
+  for (MeshRenderer* r : at(car(3))->getComponentsInChildren<MeshRenderer>())
+    if (r->gameObject().name().find("body") != std::string::npos) {
+      body = r;
+      break;
+    }
+  ASSERT_NE(body, nullptr);
+  int painted = 0;
+  for (Material* m : body->materialInstances()) {
+    bool isPaint = m->name.find("bodycolor") != std::string::npos;
+    EXPECT_EQ(m->color == green, isPaint) << m->name;
+    painted += m->color == green;
+  }
+  EXPECT_EQ(painted, 1);
 }
 
 // Painting by position, on cars built for the purpose: cars 0 to 2 paint the

@@ -16,6 +16,10 @@ PrefabLibrary::~PrefabLibrary() {
 
 void PrefabLibrary::addGenerator(std::string prefix, Generator g) { generators_.emplace_back(std::move(prefix), std::move(g)); }
 
+bool PrefabLibrary::hasGenerator(std::string_view prefix) const {
+  return std::any_of(generators_.begin(), generators_.end(), [&](const auto& g) { return g.first == prefix; });
+}
+
 GameObject* PrefabLibrary::addFromJson(const std::string& name, const nlohmann::json& doc, std::string* error) {
   std::string file = "prefab '" + name + "'";
   auto fail = [&](const std::string& m) -> GameObject* {

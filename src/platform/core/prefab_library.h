@@ -26,6 +26,7 @@ class PrefabLibrary {
   // or nothing when it does not know the name.
   using Generator = std::function<std::optional<nlohmann::json>(std::string_view name)>;
   void addGenerator(std::string prefix, Generator g);
+  bool hasGenerator(std::string_view prefix) const;
 
   // The template, loading it on first use; null with *error set (and logged)
   // when it cannot be loaded.

@@ -82,8 +82,9 @@ Vec3 PhysicsSystem::objectPosition(const Record& r, Vec3 p, Quat objectRot) cons
 
 void PhysicsSystem::bodyChanged(RigidBody& rb) {
   if (rb.bodyId && bodies_.count(rb.bodyId) && rb.isActiveAndEnabled()) {
-    // The kinematic switch takes effect at once.
+    // The kinematic switch takes effect at once; the body stays as it is.
     if (world_->kinematic(rb.bodyId) != rb.isKinematic) world_->setKinematic(rb.bodyId, rb.isKinematic);
+    return;
   }
   dirtyBodies_.push_back(&rb);
 }
@@ -206,7 +207,8 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
     d.position = o.transform().position();
     d.rotation = o.transform().rotation();
   }
-  d.kinematic = rb.isKinematic;
+  // A car's vehicle needs a dynamic chassis; a kinematic car is switched after.
+  d.kinematic = rb.isKinematic && !vc;
   uint32_t id = world_->addBody(d);
   if (!id) {
     rb.logError("the physics world refused this body");
@@ -224,6 +226,7 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
     car.lastSpeedValue = vc->speed;
     vc->vehicleId = car.vehicle;
     cars_.push_back(std::move(car));
+    if (rb.isKinematic) world_->setKinematic(id, true);
   }
   for (Collider* c : triggers) {
     ShapeDesc s;

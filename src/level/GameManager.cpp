@@ -1,0 +1,336 @@
+#include "level/GameManager.h"
+#include "platform/core/game_object.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "level/ItemManager.h"
+#include "level/generator/level_generator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/animation.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/graphic.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+TR_REGISTER(GameManager)
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+  t.field("FinishPointPar", &GameManager::FinishPointPar)
+      .field("Finish_Audio", &GameManager::Finish_Audio)
+      .field("HitTexture", &GameManager::HitTexture)
+      .field("Hit_Audio", &GameManager::Hit_Audio)
+      .field("Notifaction", &GameManager::Notifaction)
+      .field("rearViewCam", &GameManager::rearViewCam)
+      .field("rearViewImage", &GameManager::rearViewImage)
+      .field("ReverseSound", &GameManager::ReverseSound)
+      .field("scoreAnim", &GameManager::scoreAnim)
+      .field("itemType", &GameManager::itemType)
+      .field("manager", &GameManager::manager)
+      .field("awardScore", &GameManager::awardScore)
+      .field("playAudio", &GameManager::playAudio)
+      .field("awardAudioSource", &GameManager::awardAudioSource)
+      .field("booster", &GameManager::booster)
+      .field("playerCars", &GameManager::playerCars)
+      .field("Mode1Level", &GameManager::Mode1Level)
+      .field("LevelFailedPanel", &GameManager::LevelFailedPanel)
+      .field("LevelCompletePanel", &GameManager::LevelCompletePanel)
+      .field("LevelPasuePanel", &GameManager::LevelPasuePanel)
+      .field("levelIndicator", &GameManager::levelIndicator)
+      .op("LevelPause", &GameManager::LevelPause)
+      .op("Resume", &GameManager::Resume)
+      .op("RestartLevel", &GameManager::RestartLevel)
+      .op("Home", &GameManager::Home)
+      .op("StopTime", &GameManager::StopTime)
+      .op("TimeOn", &GameManager::TimeOn)
+      .op("BackCam", &GameManager::BackCam)
+      .op("SoundON", &GameManager::SoundON)
+      .op("SoundOff", &GameManager::SoundOff)
+      .op("ControlChnagers", &GameManager::ControlChnagers)
+      .op("Hiting", &GameManager::Hiting)
+      .op("NotifactionEnabled", &GameManager::NotifactionEnabled)
+      .op("PlayerBody", &GameManager::PlayerBody)
+      .op("LevelFail", &GameManager::LevelFail)
+      .op("LevelComplete", &GameManager::LevelComplete)
+      .op("FireWorksActivator", &GameManager::FireWorksActivator)
+      .op("LoadNextLevel", &GameManager::LoadNextLevel)
+      .op("ShowZorvoRewarded", &GameManager::ShowZorvoRewarded)
+      .op("WatchVideo_ToAdScore", &GameManager::WatchVideo_ToAdScore)
+      .op("Rewarded", &GameManager::Rewarded)
+      .op("RewardDoubler", &GameManager::RewardDoubler)
+      .op("RewardedCashZorvo", &GameManager::RewardedCashZorvo)
+      .op("RateOK", &GameManager::RateOK)
+      .op("OpenURL", &GameManager::OpenURL)
+      .op("ScorePoint", &GameManager::ScorePoint)
+      // delayed calls
+      .op("Waiting", &GameManager::Waiting)
+      .op("NotifactionWait", &GameManager::NotifactionWait)
+      .op("ActualComplete", &GameManager::ActualComplete);
+}
+
+void GameManager::awake() {
+  Time::current()->setTimeScale(1);
+  AudioListener::setPause(false);
+  Instance = this;
+  // The level templates come from a generator; make sure it is known before
+  // start copies one.
+  registerLevelGenerator();
+}
+
+void GameManager::start() {
+  manager = Engine::current()->world().findObjectOfType<ItemManager>();
+  if (!manager) logError("the level scene has no ItemManager; pickups add no coins");
+  Time::current()->setTimeScale(1);
+  levelComplete = false;
+  levelFail = false;
+  LevelActivator();
+  LevelIndicator();
+  Prefs::setInt(keys::Pause, 0);
+  ControlChecker();
+  ControlChnagers(false);
+}
+
+int GameManager::storedCarIndex() const {
+  int n = int(playerCars.size());
+  if (n == 0) return -1;
+  int c = Prefs::getInt(keys::Color);
+  if (c < 0 || c >= n) {
+    int nearest = std::clamp(c, 0, n - 1);
+    logWarning("stored Color " + std::to_string(c) + " is outside the car list (0.." + std::to_string(n - 1) +
+               "); using car " + std::to_string(nearest));
+    return nearest;
+  }
+  return c;
+}
+
+GameObject* GameManager::storedCar() const {
+  int c = storedCarIndex();
+  GameObject* car = c < 0 ? nullptr : playerCars[size_t(c)].get();
+  if (!car) logError(c < 0 ? "playerCars is empty" : "playerCars[" + std::to_string(c) + "] is missing");
+  return car;
+}
+
+void GameManager::LevelActivator() {
+  GameObject* car = storedCar();
+  if (car) car->setActive(true);
+  activeCar_ = car;
+  int m = Prefs::getInt(keys::Mode);
+  if (m != 0 && m != 1) return;  // modes 2 and 3: the scene carries the content
+
+  int count = int(Mode1Level.size());
+  if (count == 0) {
+    logError("Mode1Level is empty; no level to copy");
+    return;
+  }
+  int L = Prefs::getInt(keys::Level);
+  if (L < 1 || L > count) {
+    int nearest = std::clamp(L, 1, count);
+    logWarning("stored Level " + std::to_string(L) + " is outside Mode1Level (1.." + std::to_string(count) +
+               "); using level " + std::to_string(nearest));
+    L = nearest;
+  }
+  const PrefabRef& ref = Mode1Level[size_t(L - 1)];
+  GameObject* tpl = ref.get();
+  if (!tpl) {
+    logError("level object '" + ref.name + "' could not be loaded");
+    return;
+  }
+  GameObject* copy = Engine::current()->instantiate(*tpl);
+  copy->setActive(true);
+  activeLevel_ = copy;
+
+  // Mode 0 reads the copy's spawn, mode 1 the template's: both stand at the same place.
+  const char* spawnName = m == 0 ? "Spawn_Point" : "Spawn_Point1";
+  GameObject* spawn = (m == 0 ? copy : tpl)->findChild(spawnName);
+  if (!spawn) {
+    logError("level object '" + ref.name + "' has no child \"" + spawnName + "\"; the car stays where it is");
+  } else if (car) {
+    Vec3 p = spawn->transform().position();
+    Quat q = spawn->transform().rotation();
+    if (auto* body = car->getComponent<RigidBody>())
+      body->moveTo(p, q);
+    else
+      car->transform().setPositionAndRotation(p, q);
+  }
+  prepareCoinGroups(*copy);
+}
+
+void GameManager::prepareCoinGroups(GameObject& level) {
+  for (size_t i = 0; i < level.childCount(); ++i) {
+    GameObject* child = level.child(i);
+    if (!child) continue;
+    std::string lower = child->name();
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    if (lower.find("dollar") == std::string::npos) continue;
+    for (Collider* c : child->getComponentsInChildren<Collider>(false)) c->setEnabled(false);
+    if (Collider* own = child->getComponent<Collider>()) own->setEnabled(true);
+  }
+}
+
+void GameManager::LevelIndicator() {
+  if (Text* t = levelIndicator.get())
+    t->setText(std::to_string(Prefs::getInt(keys::Level)));
+  else
+    logError("levelIndicator is not set");
+}
+
+void GameManager::ControlChecker() {
+  switch (Prefs::getInt(keys::ControlSelected)) {
+    case 0:
+      VehicleController::steerByWheel = true;
+      VehicleController::steerByAccelerometer = false;
+      break;
+    case 1:
+      VehicleController::steerByWheel = false;
+      VehicleController::steerByAccelerometer = false;
+      break;
+    case 2:
+      VehicleController::steerByWheel = false;
+      VehicleController::steerByAccelerometer = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void GameManager::ControlChnagers(bool changeControl) {
+  bool& wheel = VehicleController::steerByWheel;
+  bool& tilt = VehicleController::steerByAccelerometer;
+  if (!changeControl) {
+    std::string c = Prefs::getString(keys::Control);
+    if (c == "Buttons") {
+      wheel = false;
+      tilt = false;
+    } else if (c == "Tilt") {
+      wheel = false;
+      tilt = true;
+    } else if (c == "Steering") {
+      wheel = true;
+      tilt = false;
+    }
+    return;
+  }
+  if (wheel && !tilt) {
+    wheel = false;
+    Prefs::setString(keys::Control, "Buttons");
+  } else if (!wheel && !tilt) {
+    tilt = true;
+    Prefs::setString(keys::Control, "Tilt");
+  } else if (!wheel && tilt) {
+    wheel = true;
+    tilt = false;
+    Prefs::setString(keys::Control, "Steering");
+  }
+}
+
+void GameManager::setCarKinematic(bool kinematic) {
+  GameObject* car = storedCar();
+  if (!car) return;
+  if (auto* body = car->getComponent<RigidBody>())
+    body->setKinematic(kinematic);
+  else
+    logError("car '" + car->name() + "' has no rigid body");
+}
+
+void GameManager::LevelPause() {
+  Prefs::setInt(keys::Pause, 1);
+  AudioListener::setPause(true);
+  if (GameObject* p = LevelPasuePanel.get()) p->setActive(true);
+  setCarKinematic(true);
+}
+
+void GameManager::Resume() {
+  AudioListener::setPause(false);
+  if (GameObject* p = LevelPasuePanel.get()) p->setActive(false);
+  setCarKinematic(false);
+}
+
+void GameManager::RestartLevel() {
+  AudioListener::setPause(false);
+  SceneManager& s = Engine::current()->scenes();
+  s.loadScene(s.activeBuildIndex());
+}
+
+void GameManager::Home() {
+  AudioListener::setPause(false);
+  Time::current()->setTimeScale(1);
+  SceneManager& s = Engine::current()->scenes();
+  s.loadScene(s.activeBuildIndex() - 1);
+}
+
+void GameManager::StopTime() {
+  Time::current()->setTimeScale(0.00001f);
+  AudioListener::setPause(true);
+}
+
+void GameManager::TimeOn() {
+  logDebug("TimeOn");
+  Time::current()->setTimeScale(1);
+  AudioListener::setPause(false);
+}
+
+void GameManager::BackCam(bool activeStatus) {
+  for (size_t i = 0; i < 8 && i < rearViewCam.size(); ++i)
+    if (GameObject* cam = rearViewCam[i].get()) cam->setActive(activeStatus);
+  if (rearViewCam.size() < 8) logError("rearViewCam holds fewer than 8 cameras");
+  if (GameObject* img = rearViewImage.get()) img->setActive(activeStatus);
+}
+
+void GameManager::SoundON() {
+  if (AudioSource* s = ReverseSound.get()) s->play();
+}
+
+void GameManager::SoundOff() {
+  if (AudioSource* s = ReverseSound.get()) s->stop();
+}
+
+void GameManager::Hiting() {
+  if (GameObject* flash = HitTexture.empty() ? nullptr : HitTexture[0].get())
+    flash->setActive(true);
+  else
+    logError("HitTexture[0] is not set; no hit flash");
+  if (AudioSource* s = Hit_Audio.get()) s->play();
+  invoke("Waiting", 1.5f);
+}
+
+void GameManager::Waiting() {
+  if (GameObject* flash = HitTexture.empty() ? nullptr : HitTexture[0].get()) flash->setActive(false);
+}
+
+void GameManager::NotifactionEnabled() {
+  if (GameObject* n = Notifaction.get()) n->setActive(true);
+  invoke("NotifactionWait", 3);
+}
+
+void GameManager::NotifactionWait() {
+  if (GameObject* n = Notifaction.get()) n->setActive(false);
+}
+
+void GameManager::PlayerBody() {
+  auto randomColor = [] {
+    float h = Random::value(), s = Random::value(), v = Random::value();
+    return colorFromHsv(h, s, v);
+  };
+  for (size_t i = 0; i < playerCars.size(); ++i) {
+    GameObject* car = playerCars[i].get();
+    if (!car || !car->activeInHierarchy()) continue;
+    for (MeshRenderer* r : car->getComponentsInChildren<MeshRenderer>(false)) {
+      if (r->gameObject().name().find("body") == std::string::npos) continue;
+      if (i < 3) {
+        if (Material* m = r->material()) m->color = randomColor();
+      } else {
+        for (Material* m : r->materialInstances())
+          if (m && m->name.find("bodycolor") != std::string::npos) m->color = randomColor();
+      }
+    }
+  }
+}
+
+}  // namespace tr

@@ -1,0 +1,83 @@
+#include "level/LevelDriveControls.h"
+#include "platform/core/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/GameManager.h"
+#include "platform/input/input.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+
+namespace tr {
+TR_REGISTER(LevelDriveControls)
+
+void LevelDriveControls::reflect(TypeBuilder<LevelDriveControls>& t) {
+  t.field("gameManager", &LevelDriveControls::gameManager)
+      .field("wheelGroup", &LevelDriveControls::wheelGroup)
+      .field("buttonGroup", &LevelDriveControls::buttonGroup)
+      .field("tiltGroup", &LevelDriveControls::tiltGroup)
+      .field("steeringWheel", &LevelDriveControls::steeringWheel)
+      .field("gas", &LevelDriveControls::gas)
+      .field("brake", &LevelDriveControls::brake)
+      .field("left", &LevelDriveControls::left)
+      .field("right", &LevelDriveControls::right)
+      .field("wheelTurnDegrees", &LevelDriveControls::wheelTurnDegrees);
+}
+
+void LevelDriveControls::update() {
+  showScheme();
+  readControls();
+  if (!touching_) return;
+  GameManager* gm = gameManager.get();
+  GameObject* car = gm ? gm->activeCar().get() : nullptr;
+  auto* v = car ? car->getComponent<VehicleController>() : nullptr;
+  if (!v || v->autopilot) return;
+  v->throttle = throttle_;
+  v->steer = steer_;
+  v->brake = braking_;
+}
+
+void LevelDriveControls::showScheme() {
+  bool wheel = VehicleController::steerByWheel, tilt = VehicleController::steerByAccelerometer;
+  auto show = [](const ObjectRef& o, bool on) {
+    if (GameObject* g = o.get(); g && g->activeSelf() != on) g->setActive(on);
+  };
+  show(wheelGroup, wheel && !tilt);
+  show(tiltGroup, tilt && !wheel);
+  show(buttonGroup, !wheel && !tilt);
+}
+
+void LevelDriveControls::readControls() {
+  auto held = [](const Ref<Button>& b) {
+    Button* x = b.get();
+    return x && x->pressed && x->gameObject().activeInHierarchy();
+  };
+  bool g = held(gas), b = held(brake);
+  throttle_ = g ? 1.f : b ? -1.f : 0.f;
+  braking_ = b && !g;
+  touching_ = g || b;
+
+  steer_ = 0;
+  if (held(left)) steer_ -= 1;
+  if (held(right)) steer_ += 1;
+  if (steer_ != 0) touching_ = true;
+
+  // The wheel: a horizontal drag that starts on it turns it; it springs
+  // back when released.
+  Button* wb = steeringWheel.get();
+  if (!wb || !wb->gameObject().activeInHierarchy()) return;
+  if (wb->pressed && !dragging_) dragStartX_ = Input::pointerPosition().x;
+  dragging_ = wb->pressed;
+  if (dragging_) {
+    wheelSteer_ = std::clamp((Input::pointerPosition().x - dragStartX_) / 150.f, -1.f, 1.f);
+    steer_ = wheelSteer_;
+    touching_ = true;
+  } else {
+    wheelSteer_ *= 0.8f;
+  }
+  if (auto* rt = wb->gameObject().getComponent<RectTransform>()) rt->rotation = -wheelSteer_ * wheelTurnDegrees;
+}
+
+}  // namespace tr

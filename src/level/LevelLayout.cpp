@@ -1,0 +1,127 @@
+#include "level/LevelLayout.h"
+#include "platform/core/game_object.h"
+
+#include <algorithm>
+
+#include "level/GameManager.h"
+#include "level/LevelRoute.h"
+#include "level/Player_Colliders.h"
+#include "level/generator/level_generator.h"
+#include "platform/core/engine.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/graphic.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+TR_REGISTER(LevelLayout)
+
+void LevelLayout::reflect(TypeBuilder<LevelLayout>& t) {
+  t.field("gameManager", &LevelLayout::gameManager)
+      .field("mode2Layouts", &LevelLayout::mode2Layouts)
+      .field("mode3Layouts", &LevelLayout::mode3Layouts)
+      .field("hitCounter", &LevelLayout::hitCounter)
+      .field("followCamera", &LevelLayout::followCamera)
+      .field("rearView", &LevelLayout::rearView)
+      .field("rearViewOffset", &LevelLayout::rearViewOffset)
+      .field("fireworks", &LevelLayout::fireworks)
+      .field("objectiveLabel", &LevelLayout::objectiveLabel);
+}
+
+void LevelLayout::awake() {
+  registerLevelGenerator();
+  wireCars();
+  int mode = Prefs::getInt(keys::Mode);
+  if (Text* t = objectiveLabel.get()) {
+    static const char* lines[] = {"REACH THE FINISH", "LONG ROAD TO THE FINISH", "TAKE EVERY CHECKPOINT",
+                                  "BEAT THE RIVALS"};
+    t->setText(mode >= 0 && mode <= 3 ? lines[mode] : "");
+  }
+  if (mode == 2 || mode == 3) buildLayout(mode);
+}
+
+void LevelLayout::wireCars() {
+  GameManager* gm = gameManager.get();
+  if (!gm) {
+    logError("gameManager is not set");
+    return;
+  }
+  for (const ObjectRef& carRef : gm->playerCars) {
+    GameObject* car = carRef.get();
+    if (!car) continue;
+    // The components of an inactive car exist once it was active; the car
+    // prefab's own ones are created with the copy.
+    if (auto* pc = car->getComponent<Player_Colliders>(); pc && !pc->totalHitTaxt) pc->totalHitTaxt = hitCounter;
+    if (auto* v = car->getComponent<VehicleController>(); v && !v->followCamera) v->followCamera = followCamera;
+  }
+}
+
+void LevelLayout::buildLayout(int mode) {
+  std::vector<PrefabRef>& list = mode == 2 ? mode2Layouts : mode3Layouts;
+  if (list.empty()) {
+    logError("no layouts for mode " + std::to_string(mode));
+    return;
+  }
+  int count = int(list.size());
+  int L = Prefs::getInt(keys::Level);
+  if (L < 1 || L > count) {
+    int nearest = std::clamp(L, 1, count);
+    logWarning("stored Level " + std::to_string(L) + " is outside the " + std::to_string(count) + " layouts of mode " +
+               std::to_string(mode) + "; using level " + std::to_string(nearest));
+    L = nearest;
+  }
+  const PrefabRef& ref = list[size_t(L - 1)];
+  GameObject* tpl = ref.get();
+  if (!tpl) {
+    logError("layout '" + ref.name + "' could not be loaded");
+    return;
+  }
+  GameObject* copy = Engine::current()->instantiate(*tpl);
+  copy->setActive(true);
+  layout_ = copy;
+  GameObject* spawn = copy->findChild("Spawn_Point");
+  if (!spawn) {
+    logError("layout '" + ref.name + "' has no child \"Spawn_Point\"");
+    return;
+  }
+  if (GameManager* gm = gameManager.get())
+    for (const ObjectRef& carRef : gm->playerCars)
+      if (GameObject* car = carRef.get())
+        car->transform().setPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
+}
+
+void LevelLayout::update() {
+  if (!handedOver_) handOver();
+}
+
+void LevelLayout::handOver() {
+  handedOver_ = true;
+  GameManager* gm = gameManager.get();
+  GameObject* car = gm ? gm->activeCar().get() : nullptr;
+  if (!car) return;
+  int mode = Prefs::getInt(keys::Mode);
+  GameObject* level = layout_ ? layout_.get() : gm->activeLevel().get();
+  LevelRoute* r = level ? level->getComponent<LevelRoute>() : nullptr;
+  if (!r) {
+    logError("the level has no LevelRoute; the autopilot has nothing to drive");
+  } else {
+    route_ = r->worldRoute(mode == 1);
+    if (auto* v = car->getComponent<VehicleController>()) v->setRoute(route_);
+  }
+  if (GameObject* fw = fireworks.get(); fw && level)
+    if (GameObject* finish = level->findChild("Finish"))
+      fw->transform().setPosition(finish->transform().position() + Vec3(0, 1, 0));
+  if (GameObject* cam = followCamera.get()) {
+    Transform& ct = car->transform();
+    Vec3 eye = ct.transformPoint(Vec3(0, 3.2f, -7.5f));
+    cam->transform().setPosition(eye);
+    cam->transform().lookAt(ct.position() + Vec3(0, 1, 0));
+  }
+  if (GameObject* rv = rearView.get()) {
+    rv->setParent(car->ref(), false);
+    rv->transform().setLocalPosition(rearViewOffset);
+    rv->transform().setLocalRotation(identityQuat());
+  }
+}
+
+}  // namespace tr

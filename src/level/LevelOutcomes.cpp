@@ -1,0 +1,146 @@
+// GameManager's level outcomes: the fail panel, the completion sequence
+// with its stored progress and reward, the next-level step and the reward
+// operations the level's buttons bind to.
+#include <string>
+
+#include "level/GameManager.h"
+#include "platform/core/game_object.h"
+#include "menu/MenuHandler.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/os/os.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/particle_system.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+
+int GameManager::modeThreshold(int mode) {
+  switch (mode) {
+    case 0: return 10;
+    case 1: return 15;
+    case 2: return 12;
+    case 3: return 20;
+    default: return -1;
+  }
+}
+
+int GameManager::modeLastLevel(int mode) {
+  switch (mode) {
+    case 0: return 500;
+    case 1: return 500;
+    case 2: return 12;
+    case 3: return 20;
+    default: return -1;
+  }
+}
+
+void GameManager::LevelFail() {
+  if (GameObject* p = LevelFailedPanel.get())
+    p->setActive(true);
+  else
+    logError("LevelFailedPanel is not set");
+  AudioListener::setPause(true);
+}
+
+void GameManager::LevelComplete() {
+  stopAllRoutines();
+  if (levelComplete) return;
+  levelComplete = true;
+  LevelUnlock();
+  invoke("ActualComplete", 2);
+  invoke("FireWorksActivator", 0);
+}
+
+void GameManager::FireWorksActivator() {
+  if (ParticleSystem* p = FinishPointPar.empty() ? nullptr : FinishPointPar[0].get()) {
+    p->gameObject().setActive(true);
+    p->play();
+  } else {
+    logError("FinishPointPar[0] is not set; no fireworks");
+  }
+  if (AudioSource* s = Finish_Audio.get()) s->play();
+}
+
+void GameManager::ActualComplete() {
+  logDebug(std::to_string(Prefs::getInt(keys::Level)));
+  if (GameObject* p = LevelCompletePanel.get())
+    p->setActive(true);
+  else
+    logError("LevelCompletePanel is not set");
+  LevelCompleteReward();
+}
+
+void GameManager::LevelCompleteReward() {
+  int r = Random::rangeInclusive(500, 999);
+  logDebug(std::to_string(r));
+  Prefs::setInt(keys::ThisReward, r);
+  Prefs::addInt(keys::Currency, r);
+}
+
+void GameManager::LevelUnlock() {
+  int L = Prefs::getInt(keys::Level);
+  int m = Prefs::getInt(keys::Mode);
+  std::string K = Prefs::key(keys::LevelPassed, m);
+  if (L >= Prefs::getInt(K)) Prefs::setInt(K, L);
+  int threshold = modeThreshold(m);
+  if (threshold >= 0 && L >= threshold) {
+    int before = Prefs::getInt(keys::ModeUnlocked);
+    int after = Prefs::addInt(keys::ModeUnlocked, 1);
+    if (m == 0) logDebug("ModeUnlocked " + std::to_string(before) + " -> " + std::to_string(after));
+  }
+}
+
+void GameManager::LoadNextLevel() { LoadNextLevelInstant(); }
+
+void GameManager::LoadNextLevelInstant() {
+  int m = Prefs::getInt(keys::Mode);
+  int last = modeLastLevel(m);
+  if (last < 0) return;
+  int L = Prefs::getInt(keys::Level);
+  SceneManager& s = Engine::current()->scenes();
+  if (L < last) {
+    Prefs::setInt(keys::Level, L + 1);
+    s.loadScene(s.activeBuildIndex());
+  } else {
+    MenuHandler::isModePanel = true;
+    s.loadScene(s.activeBuildIndex() - 1);
+  }
+}
+
+void GameManager::ShowZorvoRewarded(const std::string& whichReward) { Prefs::setString(keys::Reward, whichReward); }
+
+void GameManager::WatchVideo_ToAdScore() {
+  // The rewarded-video manager is not part of this build yet: nothing to ask.
+}
+
+void GameManager::Rewarded() {
+  std::string k = Prefs::getString(keys::Reward);
+  if (k == "skip") {
+    Prefs::addInt(keys::LevelSkipped, 1);
+  } else if (k == "double") {
+    RewardDoubler();
+    Prefs::addInt(keys::DoubleReward, 1);
+  } else if (k == "time") {
+    Prefs::addInt(keys::TimeAdd, 1);
+  }
+}
+
+void GameManager::RewardDoubler() {
+  int r = Prefs::getInt(keys::ThisReward);
+  int before = Prefs::getInt(keys::Currency);
+  int after = Prefs::addInt(keys::Currency, r);
+  logDebug(std::to_string(r));
+  logDebug(std::to_string(2 * r));
+  logDebug(std::to_string(before));
+  logDebug(std::to_string(after));
+}
+
+void GameManager::RewardedCashZorvo() { logDebug("CashAdded"); }
+
+void GameManager::RateOK() { Prefs::setInt(keys::Rate, 1); }
+
+void GameManager::OpenURL(const std::string& url) { Os::openUrl(url); }
+
+}  // namespace tr

@@ -1,0 +1,290 @@
+#include "level/generator/road_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "level/generator/road_planners.h"
+
+namespace tr {
+
+using doc::Json;
+
+namespace {
+constexpr float kKerbHeight = 0.6f;
+constexpr float kKerbThickness = 0.4f;
+constexpr float kTileThickness = 0.5f;
+
+glm::vec3 stepVec(Heading h) {
+  glm::ivec2 s = step(h);
+  return {float(s.x), 0, float(s.y)};
+}
+
+Heading opposite(Heading h) { return Heading((int(h) + 2) % 4); }
+
+std::string obstacleMaterial(Obstacle::Kind k) {
+  switch (k) {
+    case Obstacle::Barrier: return "barrier";
+    case Obstacle::Crate: return "crate";
+    case Obstacle::Barrel: return "barrel";
+    case Obstacle::Cone: return "cone";
+  }
+  return "obstacle";
+}
+
+// A trigger-and-arch gate across the road (finish line, checkpoint).
+Json gate(const RoadPlan& p, int cell, const std::string& name, const std::string& tag, const std::string& postMat,
+          const std::string& bannerMat) {
+  float s = p.cellSize;
+  Json g = doc::object(name, p.centre(cell), yawDegrees(p.headingOut(cell)));
+  if (!tag.empty()) g["tag"] = tag;
+  doc::addComponent(g, doc::boxCollider({s - 0.8f, 3, 2}, {0, 1.5f, 0}, true));
+  float px = s * 0.5f + 0.7f;
+  doc::addChild(g, doc::visualBox("PostL", {-px, 2.6f, 0}, {0.5f, 5.2f, 0.5f}, postMat));
+  doc::addChild(g, doc::visualBox("PostR", {px, 2.6f, 0}, {0.5f, 5.2f, 0.5f}, postMat));
+  doc::addChild(g, doc::visualBox("Banner", {0, 5.0f, 0}, {2 * px + 0.5f, 1.0f, 0.3f}, bannerMat));
+  return g;
+}
+
+}  // namespace
+
+RoadTheme themeFor(int level) {
+  static const RoadTheme themes[] = {
+      {"ground", "tree_leaf"}, {"ground_sand", "tree_dry"}, {"ground_snow", "tree_pine"},
+      {"ground_autumn", "tree_autumn"}, {"ground_meadow", "tree_leaf"}};
+  return themes[((std::max(level, 1) - 1) / 10) % 5];
+}
+
+Json buildRoad(const RoadPlan& p) {
+  Json road = doc::object("Road", {0, 0, 0});
+  float s = p.cellSize, half = s * 0.5f;
+  int n = p.size();
+  for (int i = 0; i < n; ++i) {
+    glm::ivec2 c = p.cellAt(i);
+    Json tile = doc::object("Tile", p.centre(i, -kTileThickness * 0.5f));
+    doc::addComponent(tile, doc::boxRenderer({s, kTileThickness, s}, (c.x + c.y) % 2 ? "road_alt" : "road"));
+    doc::addComponent(tile, doc::boxCollider({s, kTileThickness, s}));
+    if (p.isStraight(i)) {
+      float yaw = yawDegrees(p.headingOut(i));
+      doc::addChild(tile, doc::visualBox("Dash", {0, kTileThickness * 0.5f + 0.01f, 0}, {0.25f, 0.02f, s * 0.4f},
+                                         "road_line", yaw));
+    }
+    doc::addChild(road, std::move(tile));
+
+    // Kerbs on every side that does not lead on along the road.
+    std::set<int> open;
+    if (p.loop || i > 0) open.insert(int(opposite(p.headingIn(i))));
+    if (p.loop || i < n - 1) open.insert(int(p.headingOut(i)));
+    for (Heading side : {Heading::North, Heading::East, Heading::South, Heading::West}) {
+      if (open.count(int(side))) continue;
+      glm::vec3 out = stepVec(side);
+      glm::vec3 pos = p.centre(i, kKerbHeight * 0.5f) + out * (half - kKerbThickness * 0.5f);
+      glm::vec3 size = side == Heading::North || side == Heading::South ? glm::vec3(s, kKerbHeight, kKerbThickness)
+                                                                        : glm::vec3(kKerbThickness, kKerbHeight, s);
+      Json kerb = doc::object("Kerb", pos);
+      doc::addComponent(kerb, doc::boxRenderer(size, i % 2 ? "kerb_white" : "kerb_red"));
+      doc::addComponent(kerb, doc::boxCollider(size));
+      doc::addChild(road, std::move(kerb));
+    }
+  }
+  return road;
+}
+
+Json buildObstacles(const RoadPlan& p) {
+  Json group = doc::object("Obstacles", {0, 0, 0});
+  group["children"] = Json::array();
+  for (const Obstacle& o : p.obstacles) {
+    float yaw = yawDegrees(p.headingOut(o.cell));
+    float width = o.right - o.left;
+    // One obstacle: renderer and solid collider on the object itself (the
+    // second hit paints its material).
+    auto place = [&](const std::string& name, const std::string& tag, float lateral, glm::vec3 size, Json mesh) {
+      Json ob = doc::object(name, p.point(o.cell, lateral, o.along, size.y * 0.5f), yaw);
+      ob["tag"] = tag;
+      doc::addComponent(ob, doc::renderer(std::move(mesh), obstacleMaterial(o.kind)));
+      doc::addComponent(ob, doc::boxCollider(size));
+      return ob;
+    };
+    switch (o.kind) {
+      case Obstacle::Barrier: {
+        glm::vec3 size(width, 1.1f, 0.5f);
+        Json b = place("Barrier", "Barrier", (o.left + o.right) * 0.5f, size, doc::boxMesh(size));
+        for (float x : {-0.3f, 0.0f, 0.3f})
+          doc::addChild(b, doc::visualBox("Stripe", {x * width, 0, 0}, {std::min(0.5f, width * 0.12f), 1.12f, 0.52f},
+                                          "barrier_white"));
+        doc::addChild(group, std::move(b));
+        break;
+      }
+      case Obstacle::Crate: {
+        int count = std::max(1, int(width / 1.5f));
+        float sz = std::min(1.4f, width / float(count) - 0.05f);
+        for (int k = 0; k < count; ++k) {
+          float lat = o.left + (float(k) + 0.5f) * width / float(count);
+          glm::vec3 size(sz, sz, sz);
+          doc::addChild(group, place("Crate", "obsticle", lat, size, doc::boxMesh(size)));
+        }
+        break;
+      }
+      case Obstacle::Barrel:
+      case Obstacle::Cone: {
+        bool cone = o.kind == Obstacle::Cone;
+        float spacing = cone ? 0.9f : 1.1f;
+        float radius = cone ? 0.3f : 0.45f, height = cone ? 0.8f : 1.1f;
+        int count = std::max(1, int(width / spacing));
+        for (int k = 0; k < count; ++k) {
+          float lat = o.left + (float(k) + 0.5f) * width / float(count);
+          doc::addChild(group, place(cone ? "Cone" : "Barrel", "obsticle", lat, {radius * 2, height, radius * 2},
+                                     doc::cylinderMesh(radius, height)));
+        }
+        break;
+      }
+    }
+  }
+  return group;
+}
+
+std::vector<Json> buildCoinGroups(const RoadPlan& p) {
+  std::vector<Json> out;
+  int k = 0;
+  for (const CoinRow& row : p.coins) {
+    float spacing = 2.2f;
+    float lateral = p.gapCentre(row.cell).value_or(row.lateral);
+    Json g = doc::object("dollar_" + std::to_string(++k), p.point(row.cell, lateral, 0), yawDegrees(p.headingOut(row.cell)));
+    g["tag"] = "Coins";
+    doc::addComponent(g, doc::boxCollider({2.6f, 2.2f, float(row.coins) * spacing}, {0, 1.1f, 0}, true));
+    for (int c = 0; c < row.coins; ++c) {
+      Json coin = doc::object("Coin", {0, 1.1f, (float(c) - float(row.coins - 1) * 0.5f) * spacing});
+      coin["rotation"] = Json::array({90, 0, 0});
+      doc::addComponent(coin, doc::renderer(doc::cylinderMesh(0.5f, 0.16f), "coin"));
+      doc::addComponent(coin, {{"type", "SphereCollider"}, {"radius", 0.6}, {"isTrigger", true}});
+      doc::addChild(g, std::move(coin));
+    }
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+Json buildPads(const RoadPlan& p) {
+  Json pads = doc::object("Pads", {0, 0, 0});
+  pads["children"] = Json::array();
+  float s = p.cellSize;
+  for (int cell : p.boosts) {
+    Json b = doc::object("BoostZone", p.centre(cell), yawDegrees(p.headingOut(cell)));
+    b["tag"] = "lerpcamtrue";
+    doc::addComponent(b, doc::boxCollider({s - 2, 1.6f, s - 1}, {0, 0.8f, 0}, true));
+    for (int k = 0; k < 3; ++k) {
+      float z = (float(k) - 1) * s * 0.28f;
+      doc::addChild(b, doc::visualBox("ArrowL", {-0.9f, 0.02f, z}, {0.5f, 0.04f, 2.6f}, "boost", -40));
+      doc::addChild(b, doc::visualBox("ArrowR", {0.9f, 0.02f, z}, {0.5f, 0.04f, 2.6f}, "boost", 40));
+    }
+    doc::addChild(pads, std::move(b));
+  }
+  for (int cell : p.savepoints) {
+    Json sp = doc::object("RepaintPoint", p.centre(cell), yawDegrees(p.headingOut(cell)));
+    sp["tag"] = "Savepoint";
+    doc::addComponent(sp, doc::boxCollider({s - 2, 2.5f, 3}, {0, 1.25f, 0}, true));
+    doc::addChild(sp, doc::visualBox("Pad", {0, 0.02f, 0}, {s - 3, 0.04f, 3}, "savepoint"));
+    float px = s * 0.5f + 0.7f;
+    doc::addChild(sp, doc::visualBox("PostL", {-px, 2, 0}, {0.4f, 4, 0.4f}, "savepoint"));
+    doc::addChild(sp, doc::visualBox("PostR", {px, 2, 0}, {0.4f, 4, 0.4f}, "savepoint"));
+    doc::addChild(sp, doc::visualBox("Top", {0, 4, 0}, {2 * px + 0.4f, 0.4f, 0.4f}, "savepoint"));
+    doc::addChild(pads, std::move(sp));
+  }
+  return pads;
+}
+
+Json buildFinish(const RoadPlan& p, const std::string& name, const std::string& tag, bool active) {
+  Json f = gate(p, p.finishCell, name, tag, "finish_gate", "finish_b");
+  if (!active) f["active"] = false;
+  float s = p.cellSize;
+  int squares = int(s / 1.5f);
+  float w = (s - 0.8f) / float(squares);
+  for (int row = 0; row < 2; ++row)
+    for (int k = 0; k < squares; ++k) {
+      float x = -(s - 0.8f) * 0.5f + (float(k) + 0.5f) * w;
+      doc::addChild(f, doc::visualBox("Check", {x, 0.02f, (float(row) - 0.5f) * w}, {w, 0.03f, w},
+                                      (k + row) % 2 ? "finish_b" : "finish_a"));
+    }
+  for (int k = 0; k < 6; ++k) {
+    float x = (float(k) - 2.5f) * (s + 1.4f) / 6.f;
+    doc::addChild(f, doc::visualBox("Flag", {x, 5.0f, -0.17f}, {(s + 1.4f) / 12.f, 0.9f, 0.05f}, k % 2 ? "finish_a" : "finish_b"));
+  }
+  return f;
+}
+
+Json buildCheckpoint(const RoadPlan& p, int cell, const std::string& name, const std::string& selfPath,
+                     const std::string& revealPath, bool active) {
+  Json c = gate(p, cell, name, "", "checkpoint", "checkpoint");
+  if (!active) c["active"] = false;
+  doc::addComponent(c, {{"type", "PointsActive"}, {"Point1", "@" + selfPath}, {"FinishPoint", "@" + revealPath}});
+  doc::addChild(c, doc::visualBox("Line", {0, 0.02f, 0}, {p.cellSize - 0.8f, 0.03f, 0.6f}, "checkpoint"));
+  return c;
+}
+
+Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
+  Json scenery = doc::object("Scenery", {0, 0, 0});
+  std::set<std::pair<int, int>> road;
+  glm::ivec2 lo(1 << 20), hi(-(1 << 20));
+  for (const glm::ivec2& c : p.cells) {
+    road.insert({c.x, c.y});
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  float s = p.cellSize;
+  glm::vec3 mid((float(lo.x + hi.x) * 0.5f) * s, -0.3f, (float(lo.y + hi.y) * 0.5f) * s);
+  glm::vec2 size((float(hi.x - lo.x) + 9) * s, (float(hi.y - lo.y) + 9) * s);
+  Json ground = doc::object("Ground", mid);
+  doc::addComponent(ground, doc::renderer({{"shape", "plane"}, {"size", Json::array({size.x, size.y})}}, theme.ground));
+  doc::addChild(scenery, std::move(ground));
+
+  std::set<std::pair<int, int>> used;
+  int props = 0, maxProps = 16 + p.size() / 3;
+  for (const glm::ivec2& c : p.cells)
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dz = -2; dz <= 2; ++dz) {
+        std::pair<int, int> k{c.x + dx, c.y + dz};
+        if (road.count(k) || used.count(k) || props >= maxProps || !rng.chance(0.12f)) continue;
+        used.insert(k);
+        ++props;
+        glm::vec3 base(float(k.first) * s + rng.range(-s * 0.3f, s * 0.3f), 0, float(k.second) * s + rng.range(-s * 0.3f, s * 0.3f));
+        if (rng.chance(0.7f)) {
+          float h = rng.range(2.5f, 4.5f);
+          Json tree = doc::object("Tree", base);
+          Json trunk = doc::object("Trunk", {0, h * 0.5f, 0});
+          doc::addComponent(trunk, doc::renderer(doc::cylinderMesh(0.3f, h), "tree_trunk"));
+          doc::addChild(tree, std::move(trunk));
+          float r = rng.range(2.6f, 4.0f);
+          Json crown = doc::object("Crown", {0, h + r * 0.35f, 0});
+          doc::addComponent(crown, doc::renderer({{"shape", "sphere"}, {"radius", double(r) * 0.5}}, theme.scenery));
+          doc::addChild(tree, std::move(crown));
+          doc::addChild(scenery, std::move(tree));
+        } else {
+          float h = rng.range(5, 16), w = rng.range(5, 8);
+          Json b = doc::visualBox("Building", base + glm::vec3(0, h * 0.5f, 0), {w, h, w}, rng.chance(0.5f) ? "building" : "building_b");
+          doc::addChild(b, doc::visualBox("Roof", {0, h * 0.5f + 0.25f, 0}, {w + 0.4f, 0.5f, w + 0.4f}, "roof"));
+          doc::addChild(scenery, std::move(b));
+        }
+      }
+  return scenery;
+}
+
+Json spawnPoint(const RoadPlan& p, const std::string& name, int cell) {
+  return doc::object(name, p.centre(cell, 0.3f), yawDegrees(p.headingOut(cell)));
+}
+
+std::vector<glm::vec3> routePoints(const RoadPlan& p, int from, int to, int beyond) {
+  std::vector<glm::vec3> pts;
+  int n = std::max(1, p.size());
+  int last = p.loop ? (to < from ? to + n : to) + beyond : std::min(to + beyond, n - 1);
+  for (int i = from; i <= last; ++i) pts.push_back(p.point(i, p.gapCentre(i % n).value_or(0.f), 0, 0.5f));
+  return pts;
+}
+
+Json routeJson(const std::vector<glm::vec3>& points) {
+  Json a = Json::array();
+  for (const glm::vec3& v : points) a.push_back(doc::vec(v));
+  return a;
+}
+
+}  // namespace tr

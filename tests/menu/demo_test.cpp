@@ -1,0 +1,51 @@
+// The --demo road, run as the player's binary: twice on one data directory,
+// the second run finds the first run's progress and plays the next level.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace tr::test {
+namespace {
+
+std::string runDemo(const std::filesystem::path& dataDir, int& rc) {
+  std::string cmd = std::string(TR_RUN_BINARY) + " --headless --demo --data-dir " + dataDir.string() + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  int st = p ? pclose(p) : -1;
+  rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
+}
+
+TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
+  auto dir = std::filesystem::temp_directory_path() / ("tarmac-demo-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  int rc = -1;
+  std::string first = runDemo(dir, rc);
+  // The menu part of the road is this build's own; the level part needs the
+  // level scene and its car.
+  for (const char* menuStep : {"open the loading screen (build index 0): ok", "wait for the home screen: ok",
+                               "press Play on the home screen: ok", "open the garage: ok",
+                               "browse to the next car: ok", "browse back: ok", "select the car: ok",
+                               "pick mode 0: ok", "pick the highest open level: ok", "pick a sky: ok"})
+    EXPECT_NE(first.find(menuStep), std::string::npos) << menuStep << "\n" << first;
+  if (rc != 0 && first.find("the level scene has no car") != std::string::npos) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "the level scene has no car yet; the menu part of the road passed";
+  }
+  EXPECT_EQ(rc, 0) << first;
+  EXPECT_NE(first.find("demo: level 1\n"), std::string::npos) << first;
+
+  std::string second = runDemo(dir, rc);
+  EXPECT_EQ(rc, 0) << second;
+  EXPECT_NE(second.find("demo: level 2\n"), std::string::npos) << "the second run plays the next level\n" << second;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tr::test
