@@ -11,6 +11,48 @@
 namespace tr {
 TR_REGISTER(Generteterrain)
 
+namespace {
+
+struct ShapedGround {
+  Mesh source;  // what was shaped (vertices, uvs, triangles)
+  Vec3 origin{0};
+  int32_t heightscale = 0;
+  float detailscale = 0;
+  std::shared_ptr<Mesh> result;
+};
+
+bool sameData(const Mesh& a, const Mesh& b) {
+  return a.vertices == b.vertices && a.indices == b.indices && a.uvs == b.uvs;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Generteterrain::shaped(const Mesh& source) const {
+  static ShapedGround last;  // one ground per level scene; the last one is enough
+  const Vec3 origin = transform().position();
+  if (last.result && last.origin == origin && last.heightscale == heightscale && last.detailscale == detailscale &&
+      sameData(last.source, source))
+    return last.result;
+
+  auto mesh = std::make_shared<Mesh>(source);
+  mesh->gpuHandle = 0;  // its own upload, not the original's
+  mesh->gpuVersion = 0;
+  const float row = origin.z / detailscale * float(heightscale);
+  for (Vec3& v : mesh->vertices) v.y = perlinNoise((v.x + origin.x) / detailscale, row);
+  mesh->recalculateBounds();
+  mesh->recalculateNormals();
+  mesh->changed();
+
+  last.source.vertices = source.vertices;
+  last.source.indices = source.indices;
+  last.source.uvs = source.uvs;
+  last.origin = origin;
+  last.heightscale = heightscale;
+  last.detailscale = detailscale;
+  last.result = mesh;
+  return mesh;
+}
+
 void Generteterrain::start() {
   auto* renderer = gameObject().getComponent<MeshRenderer>();
   if (!renderer || !renderer->mesh) {
@@ -22,15 +64,7 @@ void Generteterrain::start() {
     return;
   }
 
-  auto mesh = std::make_shared<Mesh>(*renderer->mesh);
-  mesh->gpuHandle = 0;  // its own upload, not the original's
-  mesh->gpuVersion = 0;
-  const Vec3 origin = transform().position();
-  const float row = origin.z / detailscale * float(heightscale);
-  for (Vec3& v : mesh->vertices) v.y = perlinNoise((v.x + origin.x) / detailscale, row);
-  mesh->recalculateBounds();
-  mesh->recalculateNormals();
-  mesh->changed();
+  std::shared_ptr<Mesh> mesh = shaped(*renderer->mesh);
   renderer->mesh = mesh;
 
   auto* collider = gameObject().addComponent<MeshCollider>();

@@ -7,12 +7,18 @@
 // (object's world z / detailscale) × heightscale). The height follows the
 // first coordinate, so the ground runs in ridges across x; vertex x and z
 // are kept. The mesh is copied first: a mesh shared with other objects (a
-// template's, a built-in shape) is never changed.
+// template's, a built-in shape) is never changed. The last shaped mesh is
+// kept and shared when the same ground is shaped again (the scene loaded
+// once more), so a reload costs no noise and no new collision tree.
 #pragma once
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
+
+class Mesh;
 
 class Generteterrain : public Component {
  public:
@@ -28,6 +34,9 @@ class Generteterrain : public Component {
   static void reflect(TypeBuilder<Generteterrain>& t) {
     t.field("heightscale", &Generteterrain::heightscale).field("detailscale", &Generteterrain::detailscale);
   }
+
+ private:
+  std::shared_ptr<Mesh> shaped(const Mesh& source) const;
 };
 
 }  // namespace tr

@@ -15,6 +15,9 @@
 #include "state/pref_keys.h"
 
 namespace tr {
+namespace {
+constexpr float kNextGameMoment = 0.0001f;  // seconds of game time; well under one frame
+}  // namespace
 
 int GameManager::modeThreshold(int mode) {
   switch (mode) {
@@ -50,7 +53,9 @@ void GameManager::LevelComplete() {
   levelComplete = true;
   LevelUnlock();
   invoke("ActualComplete", 2);
-  invoke("FireWorksActivator", 0);
+  // "After 0 seconds": the next time delayed calls run, but only once game
+  // time moves again, so a frozen game shows no fireworks yet.
+  invoke("FireWorksActivator", kNextGameMoment);
 }
 
 void GameManager::FireWorksActivator() {

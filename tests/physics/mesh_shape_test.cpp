@@ -2,6 +2,7 @@
 
 #include "physics/physics_scene.h"
 #include "platform/core/log.h"
+#include "platform/physics/shape_cache.h"
 
 namespace tr::test {
 namespace {
@@ -19,6 +20,34 @@ ShapeDesc planeMesh(int n, float size) {
       s.meshIndices.insert(s.meshIndices.end(), {a, c, b, b, c, d});
     }
   return s;
+}
+
+TEST(MeshShapeCache, TheSameDataSharesOneShapeAndFewUnusedOnesAreKept) {
+  ShapeCache cache;
+  std::string error;
+  ShapeDesc grid = planeMesh(8, 20.0f);
+  auto a = cache.mesh(grid.meshVertices, grid.meshIndices, glm::vec3(1), false, error);
+  ASSERT_TRUE(a) << error;
+  EXPECT_EQ(cache.mesh(grid.meshVertices, grid.meshIndices, glm::vec3(1), false, error), a);
+  EXPECT_NE(cache.mesh(grid.meshVertices, grid.meshIndices, glm::vec3(2), false, error), a) << "scale";
+  EXPECT_NE(cache.mesh(grid.meshVertices, grid.meshIndices, glm::vec3(1), true, error), a) << "hull";
+  ShapeDesc moved = grid;
+  moved.meshVertices[3].y = 0.5f;
+  EXPECT_NE(cache.mesh(moved.meshVertices, moved.meshIndices, glm::vec3(1), false, error), a) << "data";
+
+  // Broken data is refused, not cached.
+  ShapeDesc broken = grid;
+  broken.meshIndices.back() = 9999;
+  EXPECT_FALSE(cache.mesh(broken.meshVertices, broken.meshIndices, glm::vec3(1), false, error));
+  EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+
+  // Many unused meshes later, the one still in use is there and the count is bounded.
+  for (int n = 1; n <= 20; ++n) {
+    ShapeDesc g = planeMesh(2, float(n));
+    ASSERT_TRUE(cache.mesh(g.meshVertices, g.meshIndices, glm::vec3(1), false, error));
+  }
+  EXPECT_LE(cache.meshCount(), ShapeCache::kUnusedMeshesKept + 1);
+  EXPECT_EQ(cache.mesh(grid.meshVertices, grid.meshIndices, glm::vec3(1), false, error), a);
 }
 
 TEST(MeshShape, SphereRestsOnATrianglePlane) {

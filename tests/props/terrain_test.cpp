@@ -108,6 +108,22 @@ TEST_F(TerrainTest, SharedMeshIsCopiedNotChanged) {
   EXPECT_EQ(mesh(a)->gpuHandle, 0u);
 }
 
+TEST_F(TerrainTest, TheSameGroundShapedAgainSharesTheShapedMesh) {
+  // As when the level scene loads again: a fresh copy of the same plane at the same place.
+  GameObject& first = ground({-130, -1.7f, 110}, Mesh::plane({24, 30}, 12, 15));
+  t.frames(1);
+  GameObject& again = ground({-130, -1.7f, 110}, Mesh::plane({24, 30}, 12, 15));
+  GameObject& moved = ground({-120, -1.7f, 110}, Mesh::plane({24, 30}, 12, 15));
+  t.frames(1);
+  EXPECT_EQ(mesh(again), mesh(first));
+  EXPECT_EQ(again.getComponent<MeshCollider>()->sharedMesh, mesh(first));
+  EXPECT_NE(mesh(moved), mesh(first)) << "another place samples other noise";
+  GameObject& other = ground({-120, -1.7f, 110}, Mesh::plane({24, 30}, 6, 15));
+  t.frames(1);
+  EXPECT_NE(mesh(other), mesh(moved)) << "another mesh is shaped on its own";
+  EXPECT_EQ(mesh(other)->vertices.size(), 6u * 15u * 6u);
+}
+
 TEST_F(TerrainTest, FromASceneFilePlane) {
   json ground = {{"name", "Ground"},
                  {"position", {0, -1, 0}},

@@ -125,8 +125,10 @@ RoadPlan planMode1Level(int level) {
   p.cellSize = 12;
   int approach = 5 + level / 25;
   int main = 10 + level / 7;
-  int maxRun = int(std::lround(7 - 4 * d));
-  int maxSide = int(std::lround(5 - 2 * d));
+  // Runs get shorter (more corners) as levels get harder, but not so short
+  // that no straight is left to hold an obstacle.
+  int maxRun = int(std::lround(7 - 2 * d));
+  int maxSide = int(std::lround(5 - 1 * d));
   // An approach that is too short to hold its runs is simply redrawn.
   for (int attempt = 0; attempt < 8; ++attempt) {
     p.cells.clear();

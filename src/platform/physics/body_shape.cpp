@@ -67,7 +67,7 @@ btCollisionShape* buildOne(const ShapeDesc& d, bool dynamic, ShapeCache& cache, 
       return cache.capsule(r, h);
     }
     case ShapeKind::Mesh: {
-      auto mesh = MeshShape::create(d.meshVertices, d.meshIndices, s, dynamic, error);
+      auto mesh = cache.mesh(d.meshVertices, d.meshIndices, s, dynamic, error);
       if (!mesh) return nullptr;
       btCollisionShape* shape = mesh->shape();
       out.concave = out.concave || mesh->concave();

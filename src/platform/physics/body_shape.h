@@ -19,7 +19,7 @@ class ShapeCache;
 struct BodyShape {
   btCollisionShape* root = nullptr;
   std::unique_ptr<btCompoundShape> compound;
-  std::vector<std::unique_ptr<MeshShape>> meshes;
+  std::vector<std::shared_ptr<MeshShape>> meshes;  // shared through the ShapeCache
   bool concave = false;  // holds a triangle mesh: the body may never be dynamic
 
   BodyShape();

@@ -1,10 +1,25 @@
 #include "platform/physics/mesh_shape.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
 
 namespace tr {
+
+bool MeshShape::builtFrom(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+                          const glm::vec3& scale, bool convexHull) const {
+  if (convexHull != hull_ || vertices_.size() != vertices.size() * 3) return false;
+  if (!convexHull && (indices_.size() != indices.size() ||
+                      !std::equal(indices.begin(), indices.end(), indices_.begin(),
+                                  [](uint32_t a, int b) { return int(a) == b; })))
+    return false;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    glm::vec3 s = vertices[i] * scale;
+    if (s.x != vertices_[3 * i] || s.y != vertices_[3 * i + 1] || s.z != vertices_[3 * i + 2]) return false;
+  }
+  return true;
+}
 
 std::unique_ptr<MeshShape> MeshShape::create(const std::vector<glm::vec3>& vertices,
                                              const std::vector<uint32_t>& indices, const glm::vec3& scale,

@@ -28,6 +28,9 @@ class MeshShape {
 
   btCollisionShape* shape() const { return shape_.get(); }
   bool concave() const { return !hull_; }
+  // True when create() with these arguments would build this very shape.
+  bool builtFrom(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+                 const glm::vec3& scale, bool convexHull) const;
 
  private:
   MeshShape() = default;

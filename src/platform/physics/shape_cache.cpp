@@ -21,6 +21,33 @@ btCollisionShape* ShapeCache::keep(const Key& key, btCollisionShape* shape) {
   return shape;
 }
 
+std::shared_ptr<MeshShape> ShapeCache::mesh(const std::vector<glm::vec3>& vertices,
+                                            const std::vector<uint32_t>& indices, const glm::vec3& scale,
+                                            bool convexHull, std::string& error) {
+  for (auto it = meshes_.begin(); it != meshes_.end(); ++it)
+    if ((*it)->builtFrom(vertices, indices, scale, convexHull)) {
+      std::shared_ptr<MeshShape> found = *it;
+      meshes_.erase(it);
+      meshes_.push_back(found);
+      return found;
+    }
+  std::shared_ptr<MeshShape> made = MeshShape::create(vertices, indices, scale, convexHull, error);
+  if (!made) return nullptr;
+  // Room for the new one, which counts as unused once its body goes.
+  size_t unused = 0;
+  for (auto& m : meshes_) unused += m.use_count() == 1;
+  for (auto it = meshes_.begin(); unused >= kUnusedMeshesKept && it != meshes_.end();) {
+    if (it->use_count() == 1) {
+      it = meshes_.erase(it);
+      --unused;
+    } else {
+      ++it;
+    }
+  }
+  meshes_.push_back(made);
+  return made;
+}
+
 btCollisionShape* ShapeCache::box(const glm::vec3& h) {
   Key key{0, h.x, h.y, h.z};
   if (btCollisionShape* s = find(key)) return s;
