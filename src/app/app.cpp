@@ -12,6 +12,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/prefs/pref_store_dump.h"
 #include "platform/render/render_bridge.h"
+#include "platform/render/render_settings.h"
 #include "platform/ui/ui_input_system.h"
 
 namespace tr {
@@ -49,6 +50,8 @@ int runApp(const CliOptions& o) {
   Os::setHeadless(o.headless);
   Engine engine(eo);
   AudioSystem::reset();
+  // Each scene brings its own sky and fog before its objects wake.
+  engine.scenes().onSceneSettings.push_back(&RenderSettings::applySceneSettings);
   for (auto& [k, v] : o.setInts) engine.prefs().setInt(k, v);
   for (auto& [k, v] : o.setStrings) engine.prefs().setString(k, v);
   if (o.printPrefs) {

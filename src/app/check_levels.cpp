@@ -1,11 +1,66 @@
-// Placeholder until the level checker is built.
+// tarmac-run --check-levels MODE[:FROM-TO]: drives every level of a mode
+// (or a range of them) on the autopilot and reports each one.
+#include <charconv>
 #include <cstdio>
+#include <string>
 
 #include "app/app.h"
+#include "level/GameManager.h"
+#include "level/LevelCheck.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace tr {
-int runCheckLevels(Engine&, const CliOptions&) {
-  std::fprintf(stderr, "tarmac-run: --check-levels is not available in this build\n");
-  return 1;
+namespace {
+
+bool parseInt(std::string_view s, int& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// "M" or "M:A-B" into the mode and its level range.
+bool parseSpec(const std::string& spec, int& mode, int& from, int& to, std::string& error) {
+  std::string_view s = spec;
+  size_t colon = s.find(':');
+  if (!parseInt(s.substr(0, colon), mode) || mode < 0 || mode > 3) {
+    error = "--check-levels needs a mode 0..3, not '" + spec + "'";
+    return false;
+  }
+  int last = GameManager::modeLastLevel(mode);
+  from = 1;
+  to = last;
+  if (colon == std::string_view::npos) return true;
+  std::string_view range = s.substr(colon + 1);
+  size_t dash = range.find('-');
+  bool ok = dash == std::string_view::npos ? parseInt(range, from) && parseInt(range, to)
+                                           : parseInt(range.substr(0, dash), from) && parseInt(range.substr(dash + 1), to);
+  if (!ok || from < 1 || to > last || from > to) {
+    error = "--check-levels " + std::to_string(mode) + " takes levels 1-" + std::to_string(last) + ", not '" +
+            std::string(range) + "'";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int runCheckLevels(Engine& engine, const CliOptions& options) {
+  int mode = 0, from = 1, to = 1;
+  std::string error;
+  if (!parseSpec(*options.checkLevels, mode, from, to, error)) {
+    std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
+    return 2;
+  }
+  Log::setStderrLevel(LogLevel::Warning);
+  int passed = 0, failed = 0;
+  for (int level = from; level <= to; ++level) {
+    LevelCheckResult r = checkLevel(engine, mode, level);
+    std::printf("%s\n", r.line().c_str());
+    std::fflush(stdout);
+    (r.complete ? passed : failed)++;
+  }
+  std::printf("%d passed, %d failed\n", passed, failed);
+  return failed ? 1 : 0;
+}
+
 }  // namespace tr

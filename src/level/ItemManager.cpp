@@ -16,6 +16,11 @@ void ItemManager::reflect(TypeBuilder<ItemManager>& t) {
       .op("AddScore", &ItemManager::AddScore);
 }
 
+void ItemManager::awake() {
+  TotalScore = Prefs::getInt(keys::Coins);
+  lastSynced_ = TotalScore;
+}
+
 void ItemManager::start() { startRoutine(periodicStore()); }
 
 void ItemManager::update() {

@@ -19,6 +19,9 @@ class ItemManager : public Component {
   // Adds coins, stores "Coins" at once and shows the new balance.
   void AddScore(int value);
 
+  // Reads "Coins" once before anything runs, so a pickup in the very first
+  // physics step adds to the balance instead of to a stale 0.
+  void awake() override;
   void start() override;
   void update() override;
   static void reflect(TypeBuilder<ItemManager>& t);

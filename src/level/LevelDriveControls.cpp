@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/GameManager.h"
+#include "platform/input/virtual_controls.h"
 #include "platform/input/input.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/ui/button.h"
@@ -14,8 +14,7 @@ namespace tr {
 TR_REGISTER(LevelDriveControls)
 
 void LevelDriveControls::reflect(TypeBuilder<LevelDriveControls>& t) {
-  t.field("gameManager", &LevelDriveControls::gameManager)
-      .field("wheelGroup", &LevelDriveControls::wheelGroup)
+  t.field("wheelGroup", &LevelDriveControls::wheelGroup)
       .field("buttonGroup", &LevelDriveControls::buttonGroup)
       .field("tiltGroup", &LevelDriveControls::tiltGroup)
       .field("steeringWheel", &LevelDriveControls::steeringWheel)
@@ -29,15 +28,9 @@ void LevelDriveControls::reflect(TypeBuilder<LevelDriveControls>& t) {
 void LevelDriveControls::update() {
   showScheme();
   readControls();
-  if (!touching_) return;
-  GameManager* gm = gameManager.get();
-  GameObject* car = gm ? gm->activeCar().get() : nullptr;
-  auto* v = car ? car->getComponent<VehicleController>() : nullptr;
-  if (!v || v->autopilot) return;
-  v->throttle = throttle_;
-  v->steer = steer_;
-  v->brake = braking_;
 }
+
+void LevelDriveControls::onDisable() { VirtualControls::reset(); }
 
 void LevelDriveControls::showScheme() {
   bool wheel = VehicleController::steerByWheel, tilt = VehicleController::steerByAccelerometer;
@@ -45,7 +38,7 @@ void LevelDriveControls::showScheme() {
     if (GameObject* g = o.get(); g && g->activeSelf() != on) g->setActive(on);
   };
   show(wheelGroup, wheel && !tilt);
-  show(tiltGroup, tilt && !wheel);
+  show(tiltGroup, tilt);
   show(buttonGroup, !wheel && !tilt);
 }
 
@@ -54,15 +47,10 @@ void LevelDriveControls::readControls() {
     Button* x = b.get();
     return x && x->pressed && x->gameObject().activeInHierarchy();
   };
-  bool g = held(gas), b = held(brake);
-  throttle_ = g ? 1.f : b ? -1.f : 0.f;
-  braking_ = b && !g;
-  touching_ = g || b;
-
-  steer_ = 0;
-  if (held(left)) steer_ -= 1;
-  if (held(right)) steer_ += 1;
-  if (steer_ != 0) touching_ = true;
+  VirtualControls::setHeld("accelerate", held(gas));
+  VirtualControls::setHeld("brake", held(brake));
+  VirtualControls::setHeld("left", held(left));
+  VirtualControls::setHeld("right", held(right));
 
   // The wheel: a horizontal drag that starts on it turns it; it springs
   // back when released.
@@ -72,11 +60,10 @@ void LevelDriveControls::readControls() {
   dragging_ = wb->pressed;
   if (dragging_) {
     wheelSteer_ = std::clamp((Input::pointerPosition().x - dragStartX_) / 150.f, -1.f, 1.f);
-    steer_ = wheelSteer_;
-    touching_ = true;
   } else {
     wheelSteer_ *= 0.8f;
   }
+  VirtualControls::setWheel(wheelSteer_);
   if (auto* rt = wb->gameObject().getComponent<RectTransform>()) rt->rotation = -wheelSteer_ * wheelTurnDegrees;
 }
 

@@ -1,8 +1,9 @@
 // The on-screen driving controls of the level HUD: shows the group of the
 // control scheme that the vehicle controller's two steering flags choose
 // (steering wheel, buttons or tilt; re-checked every frame, so the
-// change-control button shows at once), and turns held pedals, arrow
-// buttons and drags on the steering wheel into the active car's input.
+// change-control button shows at once), and hands held pedals, arrow
+// buttons and drags on the steering wheel to the shared on-screen control
+// state that the car controller reads.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -10,12 +11,10 @@
 namespace tr {
 
 class Button;
-class GameManager;
 
 class LevelDriveControls : public Component {
  public:
   TR_COMPONENT(LevelDriveControls)
-  Ref<GameManager> gameManager;
   ObjectRef wheelGroup;   // shown for the steering wheel
   ObjectRef buttonGroup;  // shown for the arrow buttons
   ObjectRef tiltGroup;    // shown for tilt
@@ -26,19 +25,13 @@ class LevelDriveControls : public Component {
   Ref<Button> right;
   float wheelTurnDegrees = 120;  // wheel turn for full steering
 
-  // What the controls ask for this frame (-1..1).
-  float throttle() const { return throttle_; }
-  float steer() const { return steer_; }
-  bool touching() const { return touching_; }
-
   void update() override;
+  void onDisable() override;
   static void reflect(TypeBuilder<LevelDriveControls>& t);
 
  private:
   void showScheme();
   void readControls();
-  float throttle_ = 0, steer_ = 0;
-  bool braking_ = false, touching_ = false;
   bool dragging_ = false;
   float dragStartX_ = 0, wheelSteer_ = 0;  // window pixels; -1..1
 };

@@ -45,17 +45,19 @@ inline nlohmann::json finishShot() {
   })");
 }
 
-// garage.json: an orbit camera around the car shown.
+// garage.json: the "Main Camera" entry with the orbit camera in place of the
+// turning Garage component (both set the camera's place every frame, so
+// one of them only): the player turns the view round the car on CarSpot.
 inline nlohmann::json garageOrbit() {
   return nlohmann::json::parse(R"({
-    "name": "OrbitCamera",
+    "name": "Main Camera",
     "tag": "MainCamera",
-    "position": [0, 2.2, -6.5],
-    "rotation": [14, 0, 0],
+    "position": [0, 2.2, -7.2],
+    "rotation": [15, 0, 0],
     "components": [
-      {"type": "Camera", "fieldOfView": 50, "depth": 1},
-      {"type": "AllDirectionCamera", "target": "@CarHolder", "distance": 6.5,
-       "distanceMin": 3.5, "distanceMax": 10, "yMinLimit": 2, "yMaxLimit": 55, "xSpeed": 40, "ySpeed": 80}
+      {"type": "Camera", "fieldOfView": 50},
+      {"type": "AllDirectionCamera", "target": "@CarSpot", "distance": 7.45,
+       "distanceMin": 4.5, "distanceMax": 11, "yMinLimit": 3, "yMaxLimit": 50, "xSpeed": 40, "ySpeed": 80}
     ]
   })");
 }

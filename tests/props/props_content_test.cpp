@@ -85,7 +85,7 @@ TEST_F(PropsContentTest, WorldPropsGroundIsNoiseShapedWithACollider) {
   GameObject& ground = at("WorldProps/NoiseGround");
   auto mesh = ground.getComponent<MeshRenderer>()->mesh;
   ASSERT_NE(mesh, nullptr);
-  EXPECT_EQ(mesh->vertices.size(), 120u * 150u * 6u);
+  EXPECT_EQ(mesh->vertices.size(), 120u * 150u * 6u) << "a faceted grid: every cell owns its two triangles";
   float lo = 1, hi = 0;
   for (const Vec3& v : mesh->vertices) {
     lo = std::min(lo, v.y);
@@ -232,17 +232,19 @@ TEST_F(PropsContentTest, LevelEntriesLoadTogether) {
   EXPECT_EQ(shot->targetImg.get(), at("LevelCanvas/LevelCompletePanel/FinishPicture").getComponent<RawImage>());
 }
 
-TEST_F(PropsContentTest, GarageOrbitEntryCirclesTheCarHolder) {
-  loadScene({{{"name", "CarHolder"}, {"position", {0, 0.6, 0}}}, entries::garageOrbit()});
-  auto* orbit = at("OrbitCamera").getComponent<AllDirectionCamera>();
+TEST_F(PropsContentTest, GarageOrbitEntryCirclesTheCarSpot) {
+  loadScene({{{"name", "CarSpot"}, {"position", {0, 0.26, 0}}, {"rotation", {0, 35, 0}}}, entries::garageOrbit()});
+  auto* orbit = at("Main Camera").getComponent<AllDirectionCamera>();
   ASSERT_NE(orbit, nullptr);
+  const Vec3 before = orbit->transform().position();
   frames(1);
-  const Vec3 holder(0, 0.6, 0);
-  EXPECT_NEAR(glm::distance(orbit->transform().position(), holder), 6.5f, 1e-3f);
+  const Vec3 spot(0, 0.26f, 0);
+  EXPECT_NEAR(glm::distance(orbit->transform().position(), spot), 7.45f, 1e-3f);
+  EXPECT_LT(glm::distance(orbit->transform().position(), before), 0.1f) << "no jump from the scene's placement";
   Input::setAxis("Mouse X", 1);
   frames(1);
-  EXPECT_NEAR(orbit->azimuth(), 40 * 6.5f * 0.02f, 1e-3f);
-  EXPECT_NEAR(glm::distance(orbit->transform().position(), holder), 6.5f, 1e-3f);
+  EXPECT_NEAR(orbit->azimuth(), 40 * 7.45f * 0.02f, 1e-3f);
+  EXPECT_NEAR(glm::distance(orbit->transform().position(), spot), 7.45f, 1e-3f);
 }
 
 }  // namespace

@@ -2,16 +2,15 @@
 // renderer, and the real picture through the window renderer.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "app/app.h"
 #include "level/ScreenShootCapture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_bridge.h"
 #include "platform/render/texture.h"
+#include "platform/render/gpu_resources.h"
 #include "platform/ui/graphic.h"
+#include "render/render_fixture.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -181,42 +180,45 @@ TEST_F(CaptureTest, NonPositiveSizeIsRefused) {
   EXPECT_TRUE(log.contains("0 x 100", LogLevel::Error));
 }
 
-// The real renderer over SDL's off-screen driver. Until a window renderer
-// is installed by installRenderer, this skips.
-TEST(CaptureRenderTest, FirstRenderedFrameShowsTheCamerasViewInTheImage) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  TestEngine t;
-  CliOptions options;
-  options.headless = false;
-  std::string why;
-  if (!installRenderer(*t.engine, options, &why) || !RenderBridge::current())
-    GTEST_SKIP() << "no window renderer installed: " << why;
+// The real renderer over SDL's off-screen driver (skips without a GL context).
+class CaptureRenderTest : public RenderFixture {};
 
+TEST_F(CaptureRenderTest, FirstRenderedFrameShowsTheCamerasViewInTheImage) {
   json doc = captureScene();
-  // A red, unlit wall filling the view 4 m ahead of the capture camera.
-  doc["objects"].push_back({{"name", "Wall"},
-                            {"position", {0, 0, 4}},
-                            {"components",
-                             {{{"type", "MeshRenderer"},
-                               {"mesh", {{"shape", "box"}, {"size", {40, 40, 0.5}}}},
-                               {"materials", {{{"name", "wall"}, {"color", "#e01010"}, {"unlit", true}}}}}}}});
-  t.writeScene("S", doc);
-  t.setScenes({"S"});
-  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  // Unlit boxes 4 m ahead of the capture camera: red on the left half of the
+  // view, green on the right (objects look along +z, so +x is to the right).
+  auto wall = [](const char* name, float x, const char* hex) {
+    return json{{"name", name},
+                {"position", {x, 0, 4}},
+                {"components",
+                 {{{"type", "MeshRenderer"},
+                   {"mesh", {{"shape", "box"}, {"size", {20, 20, 0.5}}}},
+                   {"materials", {{{"name", name}, {"color", hex}, {"unlit", true}}}}}}}};
+  };
+  doc["objects"].push_back(wall("Left", -10, "#e01010"));
+  doc["objects"].push_back(wall("Right", 10, "#10c010"));
+  load(doc["objects"]);
   auto* image = t.world().find("Picture")->getComponent<RawImage>();
   auto* camera = t.world().find("Shot")->getComponent<Camera>();
+  auto* capture = t.world().find("Shot")->getComponent<ScreenShootCapture>();
   t.frames(1);
   ASSERT_NE(image->texture, nullptr) << "shown after the first rendered frame";
-  EXPECT_EQ(image->texture->width, 1000);
-  EXPECT_EQ(image->texture->height, 1000);
-  for (auto [x, y] : {std::pair{500, 500}, {100, 100}, {900, 900}}) {
-    const Color c = image->texture->pixel(x, y);
-    EXPECT_GT(c.r, 0.75f) << x << "," << y;
-    EXPECT_LT(c.g, 0.2f) << x << "," << y;
-    EXPECT_LT(c.b, 0.2f) << x << "," << y;
+  const Texture& pic = *image->texture;
+  EXPECT_EQ(pic.width, 1000);
+  EXPECT_EQ(pic.height, 1000);
+  for (auto [x, y] : {std::pair{250, 500}, {100, 100}, {100, 900}}) {
+    EXPECT_TRUE(near(glm::ivec4(pic.pixel(x, y) * 255.f + 0.5f), {0.878f, 0.063f, 0.063f})) << x << "," << y;
   }
-  EXPECT_EQ(camera->targetTexture, nullptr) << "the camera draws to the screen again";
+  for (auto [x, y] : {std::pair{750, 500}, {900, 100}, {900, 900}}) {
+    EXPECT_TRUE(near(glm::ivec4(pic.pixel(x, y) * 255.f + 0.5f), {0.063f, 0.753f, 0.063f})) << x << "," << y;
+  }
+  EXPECT_EQ(camera->targetTexture, nullptr) << "the temporary target is released";
+  EXPECT_FALSE(capture->capturePending());
+  EXPECT_EQ(renderer->resources().targetCount(), 0u);
+
+  t.frames(1);
+  EXPECT_TRUE(near(px(kW / 4, kH / 2), {0.878f, 0.063f, 0.063f})) << "the camera draws to the screen again";
+  EXPECT_EQ(image->texture.get(), &pic) << "one capture per request";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The level's sky as a player sees it: tarmac-run pictures of the level
-// scene with "Night" = 1 and with "Desert" = 1. Needs the window renderer
-// and the sky component in the level scene; skips until both are there.
+// The level's sky as a player sees it, with "Night" = 1 and with "Desert" = 1:
+// in this process through the window renderer on a scene holding the sky
+// entry, and as tarmac-run pictures of the level scene itself (skips until
+// the level scene holds the sky component).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,12 +11,16 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/prefs/prefs.h"
 #include "platform/render/texture.h"
+#include "props/level_entries.h"
+#include "render/render_fixture.h"
 
 namespace tr::test {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 int runBinary(const std::string& args, std::string& out) {
   const std::string cmd =
@@ -34,6 +39,38 @@ Vec4 skyColour(const Texture& pic) {
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < pic.width; x += 4) sum += pic.pixel(x, y);
   return sum / float(rows * ((pic.width + 3) / 4));
+}
+
+class SkyFrameTest : public RenderFixture {
+ protected:
+  // The mean sky colour of a frame drawn by a camera looking up, with `key` = 1.
+  Vec3 skyWith(const char* key) {
+    std::ifstream in(std::string(TR_ASSET_DIR) + "/skies.json");
+    t.writeRaw("skies.json", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    for (const char* k : {"City", "Mountains", "Desert", "Meadows", "Night"}) Prefs::setInt(k, 0);
+    Prefs::setInt(key, 1);
+    json hud = {{"name", "LevelCanvas"},
+                {"components", {{{"type", "Canvas"}}}},
+                {"children",
+                 {{{"name", "ColorChangePanel"}, {"active", false}, {"components", {{{"type", "RectTransform"}}}}},
+                  {{"name", "ColorChangeButton"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Button"}}}}}}}};
+    t.writeScene("S", {{"objects", {entries::skyBoxes(), hud, cameraAt({0, 0, 0}, {-60, 0, 0})}}});
+    t.setScenes({"S"});
+    EXPECT_TRUE(t.engine->scenes().loadNow(0));
+    t.frames(2);
+    Vec3 sum(0);
+    for (int x = 0; x < kW; x += 8)
+      for (int y = 0; y < kH / 4; y += 4) sum += Vec3(px(x, y)) / 255.f;
+    return sum / float((kW / 8) * (kH / 16));
+  }
+};
+
+TEST_F(SkyFrameTest, NightAndDesertShowDifferentSkies) {
+  const Vec3 night = skyWith("Night");
+  const Vec3 desert = skyWith("Desert");
+  EXPECT_GT(glm::distance(night, desert), 0.3f);
+  EXPECT_LT(night.r + night.g + night.b, 0.4f) << "a dark night sky";
+  EXPECT_GT(desert.r, desert.b) << "a warm desert sky";
 }
 
 TEST(SkyScreenshotTest, NightAndDesertLevelsShowDifferentSkies) {

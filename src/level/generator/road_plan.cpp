@@ -122,7 +122,7 @@ bool RoadPlan::cellTaken(int i) const {
     if (o.cell == i) return true;
   for (const CoinRow& c : coins)
     if (c.cell == i) return true;
-  return has(boosts) || has(savepoints) || has(checkpoints) || i == finishCell;
+  return has(reserved) || has(boosts) || has(savepoints) || has(checkpoints) || i == finishCell;
 }
 
 }  // namespace tr

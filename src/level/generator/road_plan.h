@@ -48,6 +48,7 @@ struct RoadPlan {
   std::vector<int> boosts;       // cells with a boost pad
   std::vector<int> savepoints;   // cells with a repaint pad
   std::vector<int> checkpoints;  // cells with a checkpoint, in driving order
+  std::vector<int> reserved;     // spawn cells: nothing is placed on them
 
   // Builds cells from a start cell and runs; false when the path crosses or
   // touches itself sideways (two road cells side by side that are not
@@ -76,7 +77,7 @@ struct RoadPlan {
   // The free corridor of a cell: the widest lateral gap not blocked by an
   // obstacle (its centre), if any obstacle stands on it.
   std::optional<float> gapCentre(int i) const;
-  bool cellTaken(int i) const;  // an obstacle, coin row, pad or checkpoint is on it
+  bool cellTaken(int i) const;  // reserved, or an obstacle, coin row, pad or checkpoint is on it
 };
 
 }  // namespace tr

@@ -45,7 +45,7 @@ void placeObstacles(RoadPlan& p, LevelRng& rng, int from, int to, float chance, 
   float half = roadHalfWidth(p);
   int lastCell = -10;
   for (int i = from; i <= to; ++i) {
-    if (!p.isMidStraight(i) || i - lastCell < 2 || !rng.chance(chance)) continue;
+    if (!p.isMidStraight(i) || p.cellTaken(i) || i - lastCell < 2 || !rng.chance(chance)) continue;
     // The corridor stays on the centre line on easy levels and moves to the
     // sides on harder ones.
     float shift = d > 0.35f && rng.chance(0.5f) ? (rng.chance(0.5f) ? -1.f : 1.f) * std::min(2.2f, half - gapHalf - 0.3f) : 0.f;
@@ -135,6 +135,7 @@ RoadPlan planMode1Level(int level) {
   if (p.cells.empty()) p.addRuns({0, 0}, {{Heading::North, approach + main}});
   p.mainStart = std::min(approach, p.size() - 3);
   p.finishCell = p.size() - 1;
+  p.reserved = {0, p.mainStart};
   p.extendStraight(2);  // run-out past the finish line
 
   float gapHalf = 4.0f - 1.0f * d;
@@ -142,7 +143,7 @@ RoadPlan planMode1Level(int level) {
   placeObstacles(p, rng, 2, p.mainStart - 2, 0.3f + 0.45f * d, gapHalf, d);
   if (level >= 15) placeBoosts(p, rng, p.mainStart + 1, p.finishCell - 2, 0.35f);
   if (level % 3 == 0) placeSavepoint(p, p.mainStart + 1, p.finishCell - 2);
-  placeCoins(p, rng, 1, p.finishCell - 1, 0.4f, 2);
+  placeCoins(p, rng, 2, p.finishCell - 1, 0.4f, 2);
   return p;
 }
 
@@ -171,6 +172,7 @@ RoadPlan planCircuit(int level) {
   std::rotate(p.cells.begin(), it, p.cells.end());
   p.finishCell = 0;
   p.mainStart = 1;
+  p.reserved = {1};
 
   int n = p.size();
   int count = 2 + level / 4;
@@ -203,9 +205,10 @@ RoadPlan planRace(int level) {
   if (p.cells.empty()) p.addRuns({0, 0}, {{Heading::North, cells}});
   p.mainStart = 0;
   p.finishCell = p.size() - 1;
+  p.reserved = {0, 1};
   p.extendStraight(3);
   if (level >= 2) placeBoosts(p, rng, 1, p.finishCell - 2, 0.5f);
-  placeCoins(p, rng, 1, p.finishCell - 1, 0.4f, 2);
+  placeCoins(p, rng, 2, p.finishCell - 1, 0.4f, 2);
   return p;
 }
 

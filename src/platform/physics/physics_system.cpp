@@ -267,8 +267,27 @@ void PhysicsSystem::sync() {
     return a.id().index < b.id().index || (a.id().index == b.id().index && a.id().gen < b.id().gen);
   });
   rbs.erase(std::unique(rbs.begin(), rbs.end()), rbs.end());
+  bool lost = false;
   for (auto& ref : rbs)
-    if (RigidBody* rb = ref.get()) rebuild(*rb);
+    if (RigidBody* rb = ref.get())
+      rebuild(*rb);
+    else
+      lost = true;
+  // A rigid body destroyed before this step (a scene unload disables and
+  // destroys at once) takes its body and riding triggers with it.
+  if (lost) {
+    std::vector<uint32_t> gone;
+    for (auto& [id, r] : bodies_)
+      if (r.kind != Kind::Static && !r.body) gone.push_back(id);
+    for (uint32_t id : gone) {
+      if (bodies_[id].kind == Kind::Dynamic)
+        removeBody(id);
+      else {
+        world_->removeBody(id);
+        bodies_.erase(id);
+      }
+    }
+  }
 }
 
 void PhysicsSystem::pushPoses() {

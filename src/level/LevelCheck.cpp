@@ -1,0 +1,86 @@
+#include "level/LevelCheck.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "level/GameManager.h"
+#include "level/Player_Colliders.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/prefs/prefs.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+
+std::string LevelCheckResult::line() const {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "mode %d level %d: %s in %.1f s, hits %d, coins %d", mode, level,
+                complete ? "complete" : "failed", seconds, hits, coins);
+  std::string s = buf;
+  if (!complete && !why.empty()) s += " (" + why + ")";
+  return s;
+}
+
+LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelCheckOptions& options) {
+  LevelCheckResult r;
+  r.mode = mode;
+  r.level = level;
+  Prefs::setInt(keys::Mode, mode);
+  Prefs::setInt(keys::Level, level);
+  int index = engine.scenes().buildIndexOf("garage") + 1;
+  if (index <= 0 || !engine.scenes().loadNow(index)) {
+    r.why = "the level scene did not load";
+    return r;
+  }
+  int coinsBefore = Prefs::getInt(keys::Coins);
+  double start = engine.time().time();
+  Vec3 lastPlace(0);
+  double lastMove = start;
+  bool placed = false;
+  const int maxFrames = int(std::ceil(options.maxSeconds / 0.02)) + 2;
+  for (int f = 0; f < maxFrames; ++f) {
+    for (auto* v : engine.world().findObjectsOfType<VehicleController>()) v->autopilot = true;
+    engine.frame(0.02);
+    double now = engine.time().time();
+    r.seconds = now - start;
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) {
+      r.why = "no GameManager in the level scene";
+      break;
+    }
+    GameObject* car = gm->activeCar().get();
+    if (auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr) r.hits = 3 - pc->hit;
+    r.coins = Prefs::getInt(keys::Coins) - coinsBefore;
+    if (GameManager::levelComplete) {
+      r.complete = true;
+      break;
+    }
+    if (gm->LevelFailedPanel && gm->LevelFailedPanel->activeSelf()) {
+      r.why = r.hits >= 2 ? "two hits" : "a rival reached the finish first";
+      break;
+    }
+    if (r.seconds >= options.maxSeconds) {
+      r.why = "time ran out";
+      break;
+    }
+    if (car) {
+      Vec3 p = car->transform().position();
+      if (!placed || glm::length(p - lastPlace) > 2.f) {
+        lastPlace = p;
+        lastMove = now;
+        placed = true;
+      } else if (now - lastMove > options.stuckSeconds) {
+        r.why = "the car is stuck";
+        break;
+      }
+      if (p.y < -20.f) {
+        r.why = "the car fell off the road";
+        break;
+      }
+    }
+  }
+  return r;
+}
+
+}  // namespace tr
