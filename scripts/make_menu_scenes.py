@@ -365,7 +365,7 @@ def garage_panel():
     paint = obj("Paint", [rt(0, 166, 540, 72, (0.5, 0), (0.5, 0)), image(col("ui_panel"), 36)],
                 [label("Heading", "PAINT", rt(24, 0, 100, 40, (0, 0.5), (0, 0.5)), 28, col("ui_text_dim"), True, 3)]
                 + swatches)
-    notice = obj("NotEnoughCoins", [rt(0, 60, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
+    notice = obj("NotEnoughCoins", [rt(0, 170, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
         label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
         label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
     ], active=False)
@@ -560,7 +560,12 @@ def showroom():
         parts.append(box("Pillar%d" % i, {"shape": "box", "size": [0.6, 5, 0.6]}, "menu_pillar", [x, 2.5, z],
                          children=[box("Lamp", {"shape": "box", "size": [0.7, 0.25, 0.7]}, "menu_lamp",
                                        [0, 2.4, 0])]))
-    parts.append(box("BackWall", {"shape": "box", "size": [40, 8, 0.5]}, "menu_wall", [0, 4, 16]))
+    walls = 20
+    for i in range(walls):  # a round room, so the orbiting view always meets a wall
+        a = 2 * math.pi * i / walls
+        x, z = round(16 * math.sin(a), 3), round(16 * math.cos(a), 3)
+        parts.append(box("Wall%d" % i, {"shape": "box", "size": [5.2, 9, 0.5]}, "menu_wall", [x, 4.5, z],
+                         rotation=[0, round(math.degrees(a), 3), 0]))
     return obj("Showroom", [], parts)
 
 
@@ -611,7 +616,9 @@ def garage_scene():
         obj("MenuHandler", [menu, {"type": "MenuStartPanel", "mainPanel": "@Canvas/HomePanel",
                                    "modePanel": "@Canvas/ModePanel"}]),
         obj("Tutorial", [tutorial]),
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.2, -7.2], "rotation": [12, 0, 0],
+        # Turned a little left of the car, so the car stands right of the
+        # home panel's button column and near the middle of the garage.
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.4, -8], "rotation": [12, -7, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "Garage", "playerCar": "@CarSpot"}]},
         {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.1}]},
         showroom(),

@@ -1,0 +1,106 @@
+// The menu scenes on real pixels (off-screen GL driver, a hidden 320x180
+// window, so a canvas pixel is a quarter of a screen pixel): the loading
+// bar fills, the garage car shows and takes its paint, and the level grid
+// tells open levels from locked ones.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "menu/MenuHandler.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
+#include "support/test_engine.h"
+
+namespace tr::test {
+namespace {
+
+class MenuRender : public ::testing::Test {
+ protected:
+  static constexpr int kW = 320, kH = 180;
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
+    RenderWindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.vsync = false;
+    o.hidden = true;
+    o.keepFrames = true;
+    std::string why;
+    auto system = RenderSystem::open(o, &why);
+    if (!system) GTEST_SKIP() << "no GL context available: " << why;
+    renderer = system.get();
+    t.engine->addSystem(std::move(system));
+  }
+  void open(const std::string& scene) {
+    ASSERT_TRUE(t.engine->scenes().loadNow(t.engine->scenes().buildIndexOf(scene)));
+    t.frames(2);
+  }
+  // Pixel of the last frame at a canvas point (y up).
+  glm::ivec3 at(float cx, float cy) const {
+    int x = int(cx / 4), y = int((720 - cy) / 4);
+    const auto& f = renderer->lastFrame();
+    size_t i = (size_t(y) * kW + size_t(x)) * 4;
+    return {f[i], f[i + 1], f[i + 2]};
+  }
+  // Screen pixels inside a canvas rectangle that pass a test.
+  int count(float x, float y, float w, float h, const std::function<bool(glm::ivec3)>& test) const {
+    int n = 0;
+    for (float cy = y; cy < y + h; cy += 4)
+      for (float cx = x; cx < x + w; cx += 4) n += test(at(cx, cy));
+    return n;
+  }
+  static bool near(glm::ivec3 p, glm::ivec3 want, int tolerance = 8) {
+    glm::ivec3 d = glm::abs(p - want);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+  }
+  TestEngine t{TR_ASSET_DIR};
+  RenderSystem* renderer = nullptr;
+};
+
+TEST_F(MenuRender, LoadingBarFillsFromTheLeftOverThreeSeconds) {
+  ASSERT_NO_FATAL_FAILURE(open("Startup"));
+  t.frames(73);  // 1.5 s
+  const glm::ivec3 fill{0xf2, 0xb5, 0x30}, track{0x2a, 0x33, 0x50};
+  EXPECT_TRUE(near(at(320, 84), fill)) << "the left of the bar is filled";
+  EXPECT_TRUE(near(at(620, 84), fill)) << "up to just short of the middle";
+  EXPECT_TRUE(near(at(700, 84), track)) << "past the middle it is still empty";
+  EXPECT_TRUE(near(at(960, 84), track));
+  t.frames(70);  // 2.9 s
+  EXPECT_TRUE(near(at(960, 84), fill)) << "nearly full just before the home screen opens";
+}
+
+TEST_F(MenuRender, GarageCarShowsAndTakesThePaintOfASwatch) {
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  ASSERT_EQ(UiSystem::pressPath("Canvas/HomePanel/Side/Play"), "");
+  t.frames(1);
+  auto red = [](glm::ivec3 p) { return p.r > 140 && p.g < 90 && p.b < 90; };
+  auto blue = [](glm::ivec3 p) { return p.b > 140 && p.r < 110 && p.g < 150 && p.b > p.g + 40; };
+  const float x = 400, y = 300, w = 600, h = 240;  // around the turntable
+  int redBefore = count(x, y, w, h, red);
+  EXPECT_GT(redBefore, 200) << "the red first car stands on the turntable";
+  EXPECT_LT(count(x, y, w, h, blue), 20);
+  ASSERT_EQ(UiSystem::pressPath("Canvas/GaragePanel/Paint/Blue"), "");
+  t.frames(1);
+  EXPECT_GT(count(x, y, w, h, blue), 100) << "the body took the swatch's colour";
+  EXPECT_LT(count(x, y, w, h, red), redBefore) << "and lost its red";
+}
+
+TEST_F(MenuRender, LevelGridShowsOpenLevelsLabelledAndLockedOnesDimmed) {
+  t.engine->prefs().setInt("LevelPassed0", 0);
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  MenuHandler::Instance->SelectMode(0);
+  t.frames(2);
+  // Level 1 (open) spans canvas x 88..184, level 2 (locked) 200..296; both y 478..574.
+  glm::ivec3 open = at(96, 566), locked = at(208, 566);
+  EXPECT_TRUE(near(open, {0x3c, 0x5a, 0x9a}, 10)) << open.r << "," << open.g << "," << open.b;
+  EXPECT_LT(locked.r + locked.g + locked.b, open.r + open.g + open.b - 120) << "a locked level is dimmed";
+  auto white = [](glm::ivec3 p) { return p.r + p.g + p.b > 600; };
+  EXPECT_GT(count(88, 478, 96, 96, white), 3) << "level 1 shows its number";
+  EXPECT_EQ(count(200, 478, 96, 96, white), 0) << "level 2 shows no label";
+}
+
+}  // namespace
+}  // namespace tr::test
