@@ -9,7 +9,9 @@ namespace tr {
 
 bool installRenderer(Engine& engine, const CliOptions& options, std::string* why) {
   std::string reason;
-  if (!displayAvailable(&reason)) {
+  // A screenshot run needs no screen: its hidden window works on any driver,
+  // the off-screen one included.
+  if (!options.screenshot && !displayAvailable(&reason)) {
     if (why)
       *why = reason + "; without a display use --headless, or --screenshot FILE with SDL_VIDEODRIVER=offscreen";
     return false;

@@ -32,11 +32,19 @@ std::filesystem::path tempDir(const char* tag) {
   return dir;
 }
 
-TEST(RunBinary, WithoutADisplayItSaysWhatWorksInOneLineAndExits2) {
+struct NoDisplayCase {
+  const char* name;
+  const char* env;
+};
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
+
+class RunWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(RunWithoutDisplay, SaysWhatWorksInOneLineAndExits2) {
   const auto dir = tempDir("nodisplay");
   int rc = 0;
-  const std::string out =
-      run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11", "--frames 1 --data-dir " + dir.string(), rc);
+  const std::string out = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam().env,
+                              "--frames 1 --data-dir " + dir.string(), rc);
   EXPECT_EQ(rc, 2) << out;
   ASSERT_FALSE(out.empty());
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
@@ -45,6 +53,14 @@ TEST(RunBinary, WithoutADisplayItSaysWhatWorksInOneLineAndExits2) {
   EXPECT_NE(out.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }
+
+// Without a screen and without a driver asked for, SDL would fall back to
+// its off-screen driver: a window nobody sees is refused too.
+INSTANTIATE_TEST_SUITE_P(Drivers, RunWithoutDisplay,
+                         ::testing::Values(NoDisplayCase{"X11", "SDL_VIDEODRIVER=x11"},
+                                           // (A runtime dir keeps the Wayland probe quiet.)
+                                           NoDisplayCase{"NoneAskedFor", "XDG_RUNTIME_DIR=/tmp"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunBinary, ScreenshotOfTheStartSceneOnTheOffscreenDriver) {
   {

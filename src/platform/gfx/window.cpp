@@ -26,7 +26,16 @@ bool startVideo(std::string* why) {
 
 bool displayAvailable(std::string* why) {
   if (!startVideo(why)) return false;
+  // Without a screen SDL falls back to drivers that draw nowhere; that is
+  // only a display when someone asked for it.
+  const std::string driver = driverName();
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  const bool drawsNowhere = driver == "offscreen" || driver == "dummy";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (drawsNowhere && !(requested && *requested)) {
+    if (why) *why = "no display: SDL found no screen and fell back to its '" + driver + "' driver";
+    return false;
+  }
   return true;
 }
 

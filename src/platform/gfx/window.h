@@ -14,7 +14,9 @@ namespace tr {
 
 // Tries to start SDL's video subsystem with the current driver
 // (SDL_VIDEODRIVER) and shuts it down again. False with the reason in *why
-// when there is no display to open windows on; never crashes.
+// when there is no display to open windows on, including when SDL fell back
+// on its own to a driver that shows nothing (offscreen, dummy); asking for
+// such a driver by name counts as a display. Never crashes.
 bool displayAvailable(std::string* why);
 
 class Window {

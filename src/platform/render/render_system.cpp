@@ -96,8 +96,10 @@ void RenderSystem::render() {
 
 void RenderSystem::drawFrame(bool postRender) {
   const glm::ivec2 screen(window_->width(), window_->height());
+  // A minimised window has no drawable area; off-screen cameras still draw.
+  const bool onScreen = screen.x > 0 && screen.y > 0;
   device_->beginFrame(screen.x, screen.y);
-  device_->clear(0, glm::vec4(0, 0, 0, 1));
+  if (onScreen) device_->clear(0, glm::vec4(0, 0, 0, 1));
   World* world = World::current();
   if (world) {
     std::vector<Camera*> cameras;
@@ -111,6 +113,8 @@ void RenderSystem::drawFrame(bool postRender) {
         target = gpu_->target(cam->targetTexture);
         if (!target) continue;
         size = device_->targetSize(target);
+      } else if (!onScreen) {
+        continue;
       }
       const glm::ivec4 vp = viewportPixels(cam->viewportRect, size);
       if (vp.z <= 0 || vp.w <= 0) continue;
@@ -120,6 +124,8 @@ void RenderSystem::drawFrame(bool postRender) {
     }
   }
   ui_.quads.clear();
+  lastStats_ = device_->stats();
+  if (!onScreen) return;
   const UiTextureSource source{[this](const std::shared_ptr<Texture>& t) { return gpu_->texture(t); },
                                [this](FontAtlas& a) { return gpu_->fontAtlas(a); }};
   if (world) buildUiDraw(*world, Vec2(screen), source, ui_);
