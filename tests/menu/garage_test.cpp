@@ -149,7 +149,7 @@ TEST_F(GarageTest, WatchingAVideoStoresTheRewardKindAndTheGrantUnlocksTheCarShow
 }
 
 TEST_F(GarageTest, PaintSwatchesPaintOnlyTheGarageCarsOwnMaterial) {
-  MeshRenderer* body = at(car(0) + "/body_lower")->getComponent<MeshRenderer>();
+  MeshRenderer* body = at(car(0) + "/body")->getComponent<MeshRenderer>();
   std::shared_ptr<Material> shared = body->sharedMaterial();
   Color before = shared->color;
   press(kGarage + "/Paint/Blue");

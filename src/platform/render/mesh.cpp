@@ -40,6 +40,21 @@ std::shared_ptr<Mesh> Mesh::plane(Vec2 size, int sx, int sz) {
   return fromData("plane", makePlane(size, std::max(1, sx), std::max(1, sz)));
 }
 
+std::shared_ptr<Mesh> Mesh::boxes(const std::vector<BoxPart>& parts) {
+  MeshData all;
+  for (const BoxPart& p : parts) {
+    MeshData b = makeBox(p.size);
+    const uint32_t base = uint32_t(all.positions.size());
+    for (glm::vec3& v : b.positions) all.positions.push_back(v + p.center);
+    all.normals.insert(all.normals.end(), b.normals.begin(), b.normals.end());
+    all.uvs.insert(all.uvs.end(), b.uvs.begin(), b.uvs.end());
+    for (uint32_t i : b.indices) all.indices.push_back(base + i);
+  }
+  std::shared_ptr<Mesh> m = fromData("boxes", std::move(all));
+  m->recalculateBounds();
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::builtin(const std::string& name) {
   static std::map<std::string, std::shared_ptr<Mesh>> cache;
   auto it = cache.find(name);
@@ -97,7 +112,28 @@ bool FieldTraits<std::shared_ptr<Mesh>>::load(const nlohmann::json& j, std::shar
   else if (shape == "sphere") v = Mesh::sphere(num("radius", 0.5f), int(num("segments", 12)), int(num("rings", 8)));
   else if (shape == "plane")
     v = Mesh::plane({vec("size", 0, 10), vec("size", 1, 10)}, int(vec("subdiv", 0, 1)), int(vec("subdiv", 1, 1)));
-  else return ctx.fail("unknown mesh shape '" + shape + "'");
+  else if (shape == "boxes") {
+    if (!j.contains("parts") || !j["parts"].is_array() || j["parts"].empty())
+      return ctx.fail("a \"boxes\" mesh needs a non-empty \"parts\" list");
+    std::vector<Mesh::BoxPart> parts;
+    for (size_t i = 0; i < j["parts"].size(); ++i) {
+      const nlohmann::json& p = j["parts"][i];
+      auto three = [&](const char* k, Vec3& out) {
+        if (!p.contains(k)) return true;
+        const nlohmann::json& a = p[k];
+        if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number()) return false;
+        out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+        return true;
+      };
+      Mesh::BoxPart part;
+      if (!p.is_object() || !three("size", part.size) || !three("center", part.center))
+        return ctx.fail("part " + std::to_string(i) + " of a \"boxes\" mesh needs \"size\" and \"center\" as three numbers");
+      if (!(part.size.x > 0 && part.size.y > 0 && part.size.z > 0))
+        return ctx.fail("part " + std::to_string(i) + " of a \"boxes\" mesh has a size that is not positive");
+      parts.push_back(part);
+    }
+    v = Mesh::boxes(parts);
+  } else return ctx.fail("unknown mesh shape '" + shape + "'");
   return true;
 }
 

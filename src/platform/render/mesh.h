@@ -1,7 +1,9 @@
 // A mesh asset: positions, normals, uvs and triangles, shared by the
 // renderers and colliders that use it. Built-in shapes come by name in
 // scene files ("box", "cylinder", "sphere", "plane", or an object such as
-// {"shape": "plane", "size": [40, 40], "subdiv": [20, 20]}); code can build
+// {"shape": "plane", "size": [40, 40], "subdiv": [20, 20]}, or
+// {"shape": "boxes", "parts": [{"size": [2, 1, 4], "center": [0, 0.5, 0]}, ...]});
+// code can build
 // meshes at run time and edit them (call changed() afterwards).
 #pragma once
 #include <memory>
@@ -27,6 +29,13 @@ class Mesh {
   static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 1, int segments = 16);  // along y
   static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 12, int rings = 8);
   static std::shared_ptr<Mesh> plane(Vec2 size = Vec2(10), int subdivX = 1, int subdivZ = 1);  // in xz, facing +y
+  // Several boxes in one mesh, each with its size and its centre in the
+  // mesh's space: a body built of blocks that paints as one piece.
+  struct BoxPart {
+    Vec3 size{1};
+    Vec3 center{0};
+  };
+  static std::shared_ptr<Mesh> boxes(const std::vector<BoxPart>& parts);
   // One shared instance per built-in name ("box", ...), for scene files.
   static std::shared_ptr<Mesh> builtin(const std::string& name);
 
