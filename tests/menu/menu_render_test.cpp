@@ -11,6 +11,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
+#include "support/offscreen_renderer.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -20,16 +21,9 @@ class MenuRender : public ::testing::Test {
  protected:
   static constexpr int kW = 320, kH = 180;
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
-    RenderWindowOptions o;
-    o.width = kW;
-    o.height = kH;
-    o.vsync = false;
-    o.hidden = true;
-    o.keepFrames = true;
     std::string why;
-    auto system = RenderSystem::open(o, &why);
+    auto system = openOffscreenRenderer(kW, kH, &why);
     if (!system) GTEST_SKIP() << "no GL context available: " << why;
     renderer = system.get();
     t.engine->addSystem(std::move(system));

@@ -13,6 +13,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
+#include "support/offscreen_renderer.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -26,16 +27,8 @@ class RenderFixture : public ::testing::Test {
   static constexpr int kW = 320, kH = 180;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps an explicit choice
-    RenderWindowOptions o;
-    o.title = "render-test";
-    o.width = kW;
-    o.height = kH;
-    o.vsync = false;
-    o.hidden = true;
-    o.keepFrames = true;
     std::string why;
-    auto system = RenderSystem::open(o, &why);
+    auto system = openOffscreenRenderer(kW, kH, &why);
     if (!system) {
       GTEST_SKIP() << "no GL context available: " << why;
     }
