@@ -2,6 +2,7 @@
 
 #include "core/probe_components.h"
 #include "platform/core/log.h"
+#include "platform/core/prefab_library.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -78,6 +79,42 @@ TEST_F(PrefabTest, PrefabInsideSceneFileAndGenerators) {
   ASSERT_NE(placed, nullptr);
   EXPECT_FLOAT_EQ(placed->transform().position().y, 2);
   EXPECT_EQ(t.world().find("User")->getComponent<Probe>()->other.get(), placed);
+}
+
+TEST_F(PrefabTest, OnlyTheLastFewGeneratedTemplatesAreKept) {
+  // Generated templates of 20 objects each, as a long run through generated levels makes them.
+  int made = 0;
+  t.engine->prefabs().addGenerator("lvl/", [&](std::string_view name) -> std::optional<json> {
+    ++made;
+    json kids = json::array();
+    for (int i = 0; i < 19; ++i) kids.push_back({{"name", "Part" + std::to_string(i)}});
+    return json{{"object", {{"name", std::string(name.substr(4))}, {"children", kids}}}};
+  });
+  t.writeRaw("prefabs/FromFile.json", R"({"object": {"name": "F"}})");
+  ASSERT_NE(t.engine->prefabs().get("FromFile"), nullptr);
+  t.frames(1);
+  const size_t before = t.world().objectCount();
+  GameObject* kept = nullptr;
+  for (int n = 1; n <= 30; ++n) {
+    GameObject* copy = t.engine->instantiatePrefab("lvl/" + std::to_string(n));
+    ASSERT_NE(copy, nullptr) << n;
+    if (n == 1) kept = copy;
+    t.frames(1);
+    copy->setActive(n == 1);  // the copy in the scene is the scene's, whatever happens to its template
+  }
+  EXPECT_EQ(t.world().objectCount(), before + 30 * 20 + PrefabLibrary::kGeneratedKept * 20) << "30 copies, and templates of the last few";
+  EXPECT_EQ(made, 30);
+  EXPECT_TRUE(t.engine->prefabs().isLoaded("lvl/30"));
+  EXPECT_FALSE(t.engine->prefabs().isLoaded("lvl/1"));
+  EXPECT_TRUE(t.engine->prefabs().isLoaded("FromFile")) << "templates from files stay";
+  EXPECT_NE(kept->findChild("Part18"), nullptr);
+
+  // A template in use stays; one gone is made again on its next use.
+  t.engine->prefabs().get("lvl/27");
+  for (int n = 31; n <= 33; ++n) t.engine->prefabs().get("lvl/" + std::to_string(n));
+  EXPECT_TRUE(t.engine->prefabs().isLoaded("lvl/27")) << "used again lately";
+  ASSERT_NE(t.engine->instantiatePrefab("lvl/1"), nullptr);
+  EXPECT_EQ(made, 34);
 }
 
 TEST_F(PrefabTest, BrokenPrefabIsAnErrorNotACrash) {

@@ -48,13 +48,35 @@ GameObject* PrefabLibrary::addFromJson(const std::string& name, const nlohmann::
   return roots[0];
 }
 
+void PrefabLibrary::usedGenerated(const std::string& name) {
+  auto at = std::find(generated_.begin(), generated_.end(), name);
+  if (at != generated_.end()) generated_.erase(at);
+  generated_.push_back(name);
+  while (generated_.size() > kGeneratedKept) {
+    auto old = templates_.find(generated_.front());
+    if (old != templates_.end()) {
+      if (World* w = World::current()) w->destroy(old->second);
+      templates_.erase(old);
+    }
+    generated_.erase(generated_.begin());
+  }
+}
+
 GameObject* PrefabLibrary::get(std::string_view name, std::string* error) {
   auto it = templates_.find(name);
-  if (it != templates_.end()) return it->second.get();
+  if (it != templates_.end()) {
+    std::string n(name);
+    if (std::find(generated_.begin(), generated_.end(), n) != generated_.end()) usedGenerated(n);
+    return it->second.get();
+  }
   std::string n(name);
   for (auto& [prefix, gen] : generators_) {
     if (!n.starts_with(prefix)) continue;
-    if (auto doc = gen(n)) return addFromJson(n, *doc, error);
+    if (auto doc = gen(n)) {
+      GameObject* made = addFromJson(n, *doc, error);
+      if (made) usedGenerated(n);
+      return made;
+    }
   }
   if (n.find("..") != std::string::npos || n.starts_with("/")) {
     std::string m = "prefab name '" + n + "' is not a plain name";

@@ -1,7 +1,10 @@
 // Prefabs: object templates kept outside every scene. A template is read
 // from assets/prefabs/<name>.json (or made by a registered generator for
-// names with its prefix) the first time it is used, and kept for the run.
-// Templates never run: they are copied into scenes.
+// names with its prefix) the first time it is used. Templates from files
+// are kept for the run; generated ones can be made again, so only the few
+// used last are kept (a long run through hundreds of generated levels keeps
+// neither their memory nor their objects). Templates never run: they are
+// copied into scenes.
 #pragma once
 #include <functional>
 #include <map>
@@ -38,12 +41,17 @@ class PrefabLibrary {
   // Adds a template built from a document (tests, generated content).
   GameObject* addFromJson(const std::string& name, const nlohmann::json& doc, std::string* error);
 
+  // Generated templates kept at most; older ones go at the end of the frame.
+  static constexpr size_t kGeneratedKept = 4;
+
  private:
   static inline PrefabLibrary* current_ = nullptr;
   std::string dir_;
   std::vector<std::pair<std::string, Generator>> generators_;
   std::map<std::string, ObjectRef, std::less<>> templates_;
   std::vector<std::string> loading_;  // guards against a prefab that contains itself
+  std::vector<std::string> generated_;  // generated templates, least recently used first
+  void usedGenerated(const std::string& name);
 };
 
 }  // namespace tr
