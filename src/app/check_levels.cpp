@@ -19,11 +19,11 @@ bool parseInt(std::string_view s, int& v) {
 }
 
 // "M" or "M:A-B" into the mode and its level range.
-bool parseSpec(const std::string& spec, int& mode, int& from, int& to, std::string& error) {
-  std::string_view s = spec;
+bool parseRange(const std::string& arg, int& mode, int& from, int& to, std::string& error) {
+  std::string_view s = arg;
   size_t colon = s.find(':');
   if (!parseInt(s.substr(0, colon), mode) || mode < 0 || mode > 3) {
-    error = "--check-levels needs a mode 0..3, not '" + spec + "'";
+    error = "--check-levels needs a mode 0..3, not '" + arg + "'";
     return false;
   }
   int last = GameManager::modeLastLevel(mode);
@@ -47,7 +47,7 @@ bool parseSpec(const std::string& spec, int& mode, int& from, int& to, std::stri
 int runCheckLevels(Engine& engine, const CliOptions& options) {
   int mode = 0, from = 1, to = 1;
   std::string error;
-  if (!parseSpec(*options.checkLevels, mode, from, to, error)) {
+  if (!parseRange(*options.checkLevels, mode, from, to, error)) {
     std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
     return 2;
   }

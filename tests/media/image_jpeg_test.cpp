@@ -32,7 +32,7 @@ double meanChannelError(const Image& img, const std::vector<uint8_t>& src, int c
 TEST(JpegCodec, DecodesCloseToTheSource) {
   struct Case {
     const char* name;
-    JpegSpec spec;
+    JpegSpec picture;
   };
   JpegSpec progressive = colourSpec(40, 30);
   progressive.progressive = true;
@@ -43,14 +43,14 @@ TEST(JpegCodec, DecodesCloseToTheSource) {
                         {"greyscale", grey}, {"size off the block grid", colourSpec(67, 35)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<uint8_t> bytes = testimg::writeJpeg(c.spec);
+    std::vector<uint8_t> bytes = testimg::writeJpeg(c.picture);
     Image img;
     std::string err;
     ASSERT_TRUE(decodeImage(bytes, img, &err)) << err;
-    ASSERT_EQ(img.width, c.spec.width);
-    ASSERT_EQ(img.height, c.spec.height);
+    ASSERT_EQ(img.width, c.picture.width);
+    ASSERT_EQ(img.height, c.picture.height);
     ASSERT_EQ(img.rgba.size(), size_t(img.width * img.height * 4));
-    EXPECT_LE(meanChannelError(img, c.spec.pixels, c.spec.components), 4.0);
+    EXPECT_LE(meanChannelError(img, c.picture.pixels, c.picture.components), 4.0);
     for (size_t i = 3; i < img.rgba.size(); i += 4) ASSERT_EQ(img.rgba[i], 255);
   }
 }

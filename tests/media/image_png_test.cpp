@@ -62,11 +62,11 @@ TEST(PngCodec, EncodeRefusesInconsistentImages) {
 
 struct PngVariant {
   const char* name;
-  PngSpec spec;
+  PngSpec picture;
   std::vector<uint8_t> expected;  // RGBA
 };
 
-PngSpec spec(int w, int h, int type, int depth, std::vector<uint8_t> raw) {
+PngSpec picture(int w, int h, int type, int depth, std::vector<uint8_t> raw) {
   PngSpec s;
   s.width = w, s.height = h, s.colorType = type, s.bitDepth = depth, s.raw = std::move(raw);
   return s;
@@ -74,42 +74,42 @@ PngSpec spec(int w, int h, int type, int depth, std::vector<uint8_t> raw) {
 
 std::vector<PngVariant> pngVariants() {
   std::vector<PngVariant> v;
-  v.push_back({"grey8", spec(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 100, 255}),
+  v.push_back({"grey8", picture(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 100, 255}),
                {0, 0, 0, 255, 100, 100, 100, 255, 255, 255, 255, 255}});
-  v.push_back({"grey1", spec(4, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
+  v.push_back({"grey1", picture(4, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
                {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255}});
-  v.push_back({"greyAlpha8", spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
+  v.push_back({"greyAlpha8", picture(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
                {10, 10, 10, 20, 30, 30, 30, 40}});
-  v.push_back({"grey16", spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xAB, 0xCD}),
+  v.push_back({"grey16", picture(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0x12, 0x34, 0xAB, 0xCD}),
                {0x12, 0x12, 0x12, 255, 0xAB, 0xAB, 0xAB, 255}});
-  v.push_back({"rgb16", spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
+  v.push_back({"rgb16", picture(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}),
                {0x12, 0x56, 0x9A, 255}});
-  v.push_back({"rgba16", spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {1, 2, 3, 4, 5, 6, 7, 8}), {1, 3, 5, 7}});
+  v.push_back({"rgba16", picture(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {1, 2, 3, 4, 5, 6, 7, 8}), {1, 3, 5, 7}});
   {
-    PngVariant p{"palette8Alpha", spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}),
+    PngVariant p{"palette8Alpha", picture(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}),
                  {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255}};
-    p.spec.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    p.spec.paletteAlpha = {0, 128};
+    p.picture.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    p.picture.paletteAlpha = {0, 128};
     v.push_back(p);
   }
   {
-    PngVariant p{"palette4", spec(4, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x01, 0x21}),
+    PngVariant p{"palette4", picture(4, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x01, 0x21}),
                  {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 40, 50, 60, 255}};
-    p.spec.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    p.picture.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
     v.push_back(p);
   }
   {
-    PngVariant p{"rgbColourKey", spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
+    PngVariant p{"rgbColourKey", picture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
                  {1, 2, 3, 0, 4, 5, 6, 255}};
-    p.spec.colorKey = true;
-    p.spec.key.red = 1, p.spec.key.green = 2, p.spec.key.blue = 3;
+    p.picture.colorKey = true;
+    p.picture.key.red = 1, p.picture.key.green = 2, p.picture.key.blue = 3;
     v.push_back(p);
   }
   {
-    PngVariant p{"rgbInterlaced", spec(9, 9, PNG_COLOR_TYPE_RGB, 8, testimg::gradient(9, 9, 3)), {}};
-    p.spec.interlaced = true;
-    for (size_t i = 0; i < p.spec.raw.size(); i += 3)
-      p.expected.insert(p.expected.end(), {p.spec.raw[i], p.spec.raw[i + 1], p.spec.raw[i + 2], 255});
+    PngVariant p{"rgbInterlaced", picture(9, 9, PNG_COLOR_TYPE_RGB, 8, testimg::gradient(9, 9, 3)), {}};
+    p.picture.interlaced = true;
+    for (size_t i = 0; i < p.picture.raw.size(); i += 3)
+      p.expected.insert(p.expected.end(), {p.picture.raw[i], p.picture.raw[i + 1], p.picture.raw[i + 2], 255});
     v.push_back(p);
   }
   return v;
@@ -118,12 +118,12 @@ std::vector<PngVariant> pngVariants() {
 TEST(PngCodec, DecodesEveryColourTypeToRgba8) {
   for (const PngVariant& c : pngVariants()) {
     SCOPED_TRACE(c.name);
-    std::vector<uint8_t> bytes = testimg::writePng(c.spec);
+    std::vector<uint8_t> bytes = testimg::writePng(c.picture);
     Image img;
     std::string err;
     ASSERT_TRUE(decodeImage(bytes, img, &err)) << err;
-    EXPECT_EQ(img.width, c.spec.width);
-    EXPECT_EQ(img.height, c.spec.height);
+    EXPECT_EQ(img.width, c.picture.width);
+    EXPECT_EQ(img.height, c.picture.height);
     EXPECT_EQ(img.rgba, c.expected);
   }
 }
