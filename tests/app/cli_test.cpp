@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli.h"
+#include "support/run_binary.h"
 
 namespace tr {
 namespace {
@@ -44,16 +45,7 @@ TEST(Cli, BadFlagsGiveOneLineErrors) {
   }
 }
 
-std::string run(const std::string& args, int& rc) {
-  std::string cmd = std::string(TR_RUN_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  int st = pclose(p);
-  rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
-}
+std::string run(const std::string& args, int& rc) { return test::runTarmac("", args, rc); }
 
 TEST(CliBinary, SetThenPrintPrefsSortedAndExitCodes) {
   auto dir = std::filesystem::temp_directory_path() / ("tarmac-cli-" + std::to_string(getpid()));

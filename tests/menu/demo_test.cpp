@@ -8,18 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "support/run_binary.h"
+
 namespace tr::test {
 namespace {
 
 std::string runDemo(const std::filesystem::path& dataDir, int& rc) {
-  std::string cmd = std::string(TR_RUN_BINARY) + " --headless --demo --data-dir " + dataDir.string() + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  int st = p ? pclose(p) : -1;
-  rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
+  return runTarmac("", "--headless --demo --data-dir " + dataDir.string(), rc, /*withStderr=*/false);
 }
 
 TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {

@@ -15,6 +15,7 @@
 #include "platform/render/texture.h"
 #include "props/level_entries.h"
 #include "render/render_fixture.h"
+#include "support/run_binary.h"
 
 namespace tr::test {
 namespace {
@@ -23,13 +24,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 int runBinary(const std::string& args, std::string& out) {
-  const std::string cmd =
-      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(TR_RUN_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  const int st = p ? pclose(p) : -1;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  int rc = 0;
+  out += runTarmac("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", args, rc);
+  return rc;
 }
 
 // Mean colour of the top eighth of the picture, where the sky is.

@@ -10,20 +10,12 @@
 
 #include "platform/gfx/window.h"
 #include "platform/render/texture.h"
+#include "support/run_binary.h"
 
 namespace tr {
 namespace {
 
-std::string run(const std::string& env, const std::string& args, int& rc) {
-  std::string cmd = env + " " + std::string(TR_RUN_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) out += buf;
-  int st = pclose(p);
-  rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
-}
+using test::runTarmac;
 
 std::filesystem::path tempDir(const char* tag) {
   auto dir = std::filesystem::temp_directory_path() / (std::string("tarmac-") + tag + "-" + std::to_string(getpid()));
@@ -43,7 +35,7 @@ class RunWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 TEST_P(RunWithoutDisplay, SaysWhatWorksInOneLineAndExits2) {
   const auto dir = tempDir("nodisplay");
   int rc = 0;
-  const std::string out = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam().env,
+  const std::string out = runTarmac(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + GetParam().env,
                               "--frames 1 --data-dir " + dir.string(), rc);
   EXPECT_EQ(rc, 2) << out;
   ASSERT_FALSE(out.empty());
@@ -73,7 +65,7 @@ TEST(RunBinary, ScreenshotOfTheStartSceneOnTheOffscreenDriver) {
   const auto dir = tempDir("shot");
   const auto png = dir / "out.png";
   int rc = 0;
-  const std::string out = run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
+  const std::string out = runTarmac("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy",
                               "--scene 0 --frames 3 --data-dir " + dir.string() + " --screenshot " + png.string(), rc);
   ASSERT_EQ(rc, 0) << out;
   std::ifstream in(png, std::ios::binary);
