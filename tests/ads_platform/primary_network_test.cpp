@@ -299,6 +299,7 @@ TEST_F(PlatformPrimaryAds, RewardedCountdownAndProgressFollowTheVideo) {
   runSeconds(2);
   EXPECT_FLOAT_EQ(fill->anchorMax.x, 1);
   EXPECT_FALSE(UiSystem::findPath("AdOverlay/FullScreen/Skip")->activeInHierarchy());
+  EXPECT_EQ(cd->text, "Reward earned");
   EXPECT_EQ(ads->pressClose(), "");
 }
 
