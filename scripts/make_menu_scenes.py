@@ -14,6 +14,9 @@ change:  python3 scripts/make_menu_scenes.py
 import json
 import math
 import os
+import sys
+
+from scenes import ads_core
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -631,6 +634,7 @@ def garage_scene():
 
 
 def main():
+    ads_core.add_to(sys.modules[__name__])
     write("prefabs/menu/LevelButton.json", level_button_prefab())
     write("scenes/Startup.json", startup_scene())
     write("scenes/MainMenu.json", main_menu_scene())
