@@ -632,10 +632,11 @@ def garage_scene():
 
 def main():
     write("prefabs/menu/LevelButton.json", level_button_prefab())
-    write("scenes/Startup.json", startup_scene())
+    write("scenes/Startup.json", rewarded.add_to_startup(startup_scene()))
     write("scenes/MainMenu.json", main_menu_scene())
-    write("scenes/garage.json", garage_scene())
+    write("scenes/garage.json", rewarded.add_to_menu(garage_scene()))
 
 
 if __name__ == "__main__":
+    from scenes import rewarded  # noqa: E402  (imports this file's helpers)
     main()

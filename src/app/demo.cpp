@@ -1,11 +1,12 @@
 // --demo: plays the whole road from build index 0 as a player would,
 // pressing buttons by their paths through the UI's hit test: the loading
-// screen, the home screen, the menu's home panel, the garage (next car and
-// back, select), mode 0, the highest open level, a sky, the level driven by
-// the autopilot to its finish, next on the complete panel, then home. Each
-// step prints one line; the run succeeds when it ends on the menu's home
-// panel with the level's progress stored, so a second run on the same data
-// directory plays the next level.
+// screen, the home screen, the menu's home panel, the garage (next car,
+// unlocked by a video on the first run, back, select), mode 0, the highest
+// open level, a sky, the level driven by the autopilot to its finish, next
+// on the complete panel, then home. Each step prints one line; the run
+// succeeds when it ends on the menu's home panel with the level's progress
+// stored, so a second run on the same data directory plays the next level
+// (and finds the car already unlocked).
 //
 // The level's buttons are found by what they are bound to ("LoadNextLevel",
 // "LevelPause", "Home"), not by their names, so the road does not depend on
@@ -16,8 +17,10 @@
 #include <functional>
 #include <string>
 
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "app/app.h"
 #include "menu/MenuHandler.h"
+#include "platform/ads/ad_platform.h"
 #include "platform/core/engine.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
@@ -106,6 +109,30 @@ class DemoRoad {
     }
     return {};
   }
+  // Car `car` (shown) unlocked by its watch-video button: the video plays
+  // to its end and is closed, the grant unlocks the car and adds its coins.
+  // A car the last run already unlocked is passed by.
+  std::string unlockByVideo(int car) {
+    std::string key = Prefs::key(keys::Car, car);
+    if (Prefs::getInt(key) != 0) {
+      std::printf("demo: car %d is already owned\n", car);
+      return {};
+    }
+    RewardedVideoManager* videos = RewardedVideoManager::Instance.get();
+    AdPlatform* ads = AdPlatform::current();
+    if (!videos || !ads) return "no rewarded videos in this build";
+    if (!waitFor([&] { return videos->IsVideoReady(); }, 10)) return "no video was ready within 10 s";
+    int coins = Prefs::getInt(keys::Coins);
+    if (std::string why = press("Canvas/GaragePanel/BottomBar/Lock/WatchVideo"); !why.empty()) return why;
+    if (!waitFor([&] { return ads->fullScreenAdShowing(); }, 5)) return "the video did not start";
+    // Watched to its end; in a window the demo closes it as a player would.
+    if (!waitFor([&] { return Prefs::getInt(key) != 0; }, 60)) return "the video was not granted";
+    if (ads->fullScreenAdShowing() && !waitFor([&] { return ads->pressClose().empty(); }, 10))
+      return "the video did not close";
+    if (!waitFor([&] { return !ads->fullScreenAdShowing(); }, 10)) return "the video stayed on screen";
+    if (Prefs::getInt(keys::Coins) != coins + RewardedVideoManager::kRewardCoins) return "the video paid no coins";
+    return shown("Canvas/GaragePanel/BottomBar/Lock") ? "the lock is still shown" : "";
+  }
   void driveWithAutopilot() {
     for (VehicleController* v : engine_.world().findObjectsOfType<VehicleController>())
       if (v->gameObject().activeInHierarchy()) v->autopilot = true;
@@ -149,6 +176,7 @@ int DemoRoad::run() {
         MenuHandler* m = MenuHandler::Instance.get();
         return m && m->whichCarIsActive == 1 ? "" : "car 1 is not shown";
       }) &&
+      step("unlock the car by a video", [&]() -> std::string { return unlockByVideo(1); }) &&
       step("browse back", [&]() -> std::string {
         if (std::string why = press("Canvas/GaragePanel/PrevCar"); !why.empty()) return why;
         MenuHandler* m = MenuHandler::Instance.get();
