@@ -14,6 +14,10 @@ change:  python3 scripts/make_menu_scenes.py
 import json
 import math
 import os
+import sys
+
+from scenes import ads_core
+from scenes import rewarded
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -631,6 +635,7 @@ def garage_scene():
 
 
 def main():
+    ads_core.add_to(sys.modules[__name__])
     write("prefabs/menu/LevelButton.json", level_button_prefab())
     write("scenes/Startup.json", rewarded.add_to_startup(startup_scene()))
     write("scenes/MainMenu.json", main_menu_scene())
@@ -638,5 +643,4 @@ def main():
 
 
 if __name__ == "__main__":
-    from scenes import rewarded  # noqa: E402  (imports this file's helpers)
     main()

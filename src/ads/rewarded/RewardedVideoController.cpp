@@ -2,29 +2,18 @@
 
 #include <array>
 
-#include "ads/core/AdsDataManager.h"
-#include "ads/core/GuardedStep.h"
 #include "ads/core/SingleInstance.h"
-#include "platform/ads/ad_platform.h"
+#include "ads/rewarded/RewardedSteps.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(RewardedVideoController)
 
+using rewarded::config;
+using rewarded::platform;
+
 namespace {
-
-AdsDataManager& config() {
-  AdsDataManager* ads = AdsDataManager::Instance.get();
-  if (!ads) throw AdKitMissing("no ad configuration is live");
-  return *ads;
-}
-
-AdPlatform& platform() {
-  AdPlatform* p = AdPlatform::current();
-  if (!p) throw AdKitMissing("no ad platform is installed");
-  return *p;
-}
 
 constexpr std::array<const char*, 7> kKinds{"cash", "mode", "model", "level", "timer", "levelrespawn", "double"};
 
@@ -65,13 +54,13 @@ void RewardedVideoController::RequestRewardedAd() {
     PrimaryRewarded* ad = whichAd.get();
     if (!ad) throw AdKitMissing("the primary network made no rewarded ad");
     ad->load(AdLoadRequest::Builder().build());
-    ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); });
+    ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); }, "RequestRewardedAd");
     ad->onFailedToLoad.add(this, [this](const AdError&) { OnAdFailedToLoadEvent.invoke(); });
     ad->onOpening.add(this, [this] { OnAdOpeningEvent.invoke(); });
     ad->onFailedToShow.add(this, [this](const AdError&) { OnAdFailedToShowEvent.invoke(); });
     ad->onClosed.add(this, [this] { OnAdClosedEvent.invoke(); });
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { OnUserEarnedRewardEvent.invoke(); });
-  }, "RequestRewardedAd");
+  });
 }
 
 void RewardedVideoController::ShowRewardedVideo(const std::string& kind) {

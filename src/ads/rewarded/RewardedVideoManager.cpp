@@ -1,32 +1,18 @@
 #include "ads/rewarded/RewardedVideoManager.h"
 
-#include "ads/core/AdsDataManager.h"
-#include "ads/core/GuardedStep.h"
+#include "ads/core/AdsStarter.h"
 #include "ads/core/SingleInstance.h"
+#include "ads/rewarded/RewardedSteps.h"
 #include "menu/MenuHandler.h"
 #include "menu/UtilityHelper.h"
-#include "platform/ads/ad_platform.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(RewardedVideoManager)
 
-namespace {
-
-AdsDataManager& config() {
-  AdsDataManager* ads = AdsDataManager::Instance.get();
-  if (!ads) throw AdKitMissing("no ad configuration is live");
-  return *ads;
-}
-
-AdPlatform& platform() {
-  AdPlatform* p = AdPlatform::current();
-  if (!p) throw AdKitMissing("no ad platform is installed");
-  return *p;
-}
-
-}  // namespace
+using rewarded::config;
+using rewarded::platform;
 
 void RewardedVideoManager::awake() { registerSingleInstance(*this, Instance); }
 
@@ -52,9 +38,13 @@ void RewardedVideoManager::StartRewardedVideos() {
 }
 
 void RewardedVideoManager::RequestRewardBasedVideo() {
-  // The bootstrap's request of a rewarded ad: a fresh ad for the configured
-  // unit replaces the configuration's handle (nothing is destroyed) and
-  // loads with the default request.
+  // The bootstrap makes the configuration's rewarded ad. Without one (a
+  // scene that carries no bootstrap) the manager makes it the same way: a
+  // fresh ad for the configured unit replaces the handle and loads.
+  if (AdsStarter* starter = AdsStarter::Instance.get()) {
+    starter->RequestRewardBasedVideo();
+    return;
+  }
   AdsDataManager& ads = config();
   ads.rewardBasedVideoAd = platform().primary().createRewarded(ads.AdmobRewardedID);
   if (PrimaryRewarded* ad = ads.rewardBasedVideoAd.get()) ad->load(AdLoadRequest::Builder().build());
@@ -68,11 +58,11 @@ void RewardedVideoManager::RegisterEvents() {
     // One set of listeners per ad, or one video would grant twice.
     if (handle == registered_ && registered_) return;
     registered_ = handle;
-    ad->onLoaded.add(this, [] {});
+    ad->onLoaded.add(this, [] {}, "RegisterEvents");
     ad->onOpening.add(this, [] {});
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
     ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
-  }, "RegisterEvents");
+  });
 }
 
 void RewardedVideoManager::ShowAd() {
