@@ -17,6 +17,7 @@ import os
 import sys
 
 from scenes import ads_core
+from scenes import rewarded
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -636,9 +637,9 @@ def garage_scene():
 def main():
     ads_core.add_to(sys.modules[__name__])
     write("prefabs/menu/LevelButton.json", level_button_prefab())
-    write("scenes/Startup.json", startup_scene())
+    write("scenes/Startup.json", rewarded.add_to_startup(startup_scene()))
     write("scenes/MainMenu.json", main_menu_scene())
-    write("scenes/garage.json", garage_scene())
+    write("scenes/garage.json", rewarded.add_to_menu(garage_scene()))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
 // --demo: plays the whole road from build index 0 as a player would,
 // pressing buttons by their paths through the UI's hit test: the loading
-// screen, the home screen, the menu's home panel, the garage (next car and
-// back, select), mode 0, the highest open level, a sky, the level driven by
-// the autopilot to its finish, next on the complete panel, then home. Each
-// step prints one line; the run succeeds when it ends on the menu's home
-// panel with the level's progress stored, so a second run on the same data
-// directory plays the next level.
+// screen, the home screen, the menu's home panel, the garage (next car,
+// unlocked by a video on the first run, back, select), mode 0, the highest
+// open level, a sky, the level driven by the autopilot to its finish, next
+// on the complete panel, then home. Each step prints one line; the run
+// succeeds when it ends on the menu's home panel with the level's progress
+// stored, so a second run on the same data directory plays the next level
+// (and finds the car already unlocked).
 //
 // The level's buttons are found by what they are bound to ("LoadNextLevel",
 // "LevelPause", "Home"), not by their names, so the road does not depend on
@@ -20,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "app/app.h"
 #include "menu/MenuHandler.h"
 #include "platform/ads/ad_platform.h"
@@ -71,7 +73,7 @@ class DemoRoad {
       std::fflush(stdout);
     }
     adUp_ = true;
-    if (ads->pressSkip().empty()) {
+    if (!watchingVideo_ && ads->pressSkip().empty()) {
       std::printf("demo: skipped the video\n");
       std::fflush(stdout);
     }
@@ -148,6 +150,32 @@ class DemoRoad {
     }
     return {};
   }
+  // Car `car` (shown) unlocked by its watch-video button: the video plays
+  // to its end and is closed, the grant unlocks the car and adds its coins.
+  // A car the last run already unlocked is passed by.
+  std::string unlockByVideo(int car) {
+    std::string key = Prefs::key(keys::Car, car);
+    if (Prefs::getInt(key) != 0) {
+      std::printf("demo: car %d is already owned\n", car);
+      return {};
+    }
+    RewardedVideoManager* videos = RewardedVideoManager::Instance.get();
+    AdPlatform* ads = AdPlatform::current();
+    if (!videos || !ads) return "no rewarded videos in this build";
+    if (!waitFor([&] { return videos->IsVideoReady(); }, 10)) return "no video was ready within 10 s";
+    int coins = Prefs::getInt(keys::Coins);
+    if (std::string why = press("Canvas/GaragePanel/BottomBar/Lock/WatchVideo"); !why.empty()) return why;
+    // This one is watched to its end (not skipped), then closed.
+    watchingVideo_ = true;
+    bool started = waitFor([&] { return ads->fullScreenAdShowing(); }, 5);
+    bool granted = started && waitFor([&] { return Prefs::getInt(key) != 0; }, 60);
+    watchingVideo_ = false;
+    if (!started) return "the video did not start";
+    if (!granted) return "the video was not granted";
+    if (!waitForNoAd()) return "the video stayed on screen";
+    if (Prefs::getInt(keys::Coins) != coins + RewardedVideoManager::kRewardCoins) return "the video paid no coins";
+    return shown("Canvas/GaragePanel/BottomBar/Lock") ? "the lock is still shown" : "";
+  }
   void driveWithAutopilot() {
     for (VehicleController* v : engine_.world().findObjectsOfType<VehicleController>())
       if (v->gameObject().activeInHierarchy()) v->autopilot = true;
@@ -155,6 +183,7 @@ class DemoRoad {
 
   Engine& engine_;
   bool window_;
+  bool watchingVideo_ = false;  // a rewarded video runs to its end
   Clock::time_point last_ = Clock::now();
   int number_ = 0;
   int failedStep_ = 0;
@@ -201,6 +230,7 @@ int DemoRoad::run() {
         MenuHandler* m = MenuHandler::Instance.get();
         return m && m->whichCarIsActive == 1 ? "" : "car 1 is not shown";
       }) &&
+      step("unlock the car by a video", [&]() -> std::string { return unlockByVideo(1); }) &&
       step("browse back", [&]() -> std::string {
         if (std::string why = press("Canvas/GaragePanel/PrevCar"); !why.empty()) return why;
         MenuHandler* m = MenuHandler::Instance.get();

@@ -3,6 +3,7 @@
 // operations the level's buttons bind to.
 #include <string>
 
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "level/GameManager.h"
 #include "platform/core/game_object.h"
 #include "menu/MenuHandler.h"
@@ -117,7 +118,7 @@ void GameManager::LoadNextLevelInstant() {
 void GameManager::ShowZorvoRewarded(const std::string& whichReward) { Prefs::setString(keys::Reward, whichReward); }
 
 void GameManager::WatchVideo_ToAdScore() {
-  // The rewarded-video manager is not part of this build yet: nothing to ask.
+  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd();
 }
 
 void GameManager::Rewarded() {

@@ -3,6 +3,7 @@
 // taking the car shown on to the mode panel ("Color").
 #include <string>
 
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "menu/MenuHandler.h"
 #include "menu/UtilityHelper.h"
 #include "menu/show.h"
@@ -87,9 +88,8 @@ void MenuHandler::UnlockCar() {
 
 void MenuHandler::WatchVideo_ToUnlockCar() {
   Prefs::setString(keys::Reward, "Car");
-  // The reward video is asked of the live rewarded-video manager here
-  // (RewardedVideoManager::Instance->ShowAd()) once the ad kit provides one;
-  // its grant calls UnlockCar on Instance. Until then nothing is shown.
+  // The grant calls UnlockCar on Instance, for the car shown by then.
+  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd();
 }
 
 void MenuHandler::ShowCurrency() {

@@ -26,7 +26,8 @@ TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
   // level scene and its car.
   for (const char* menuStep : {"open the loading screen (build index 0): ok", "wait for the home screen: ok",
                                "press Play on the home screen: ok", "open the garage: ok",
-                               "browse to the next car: ok", "browse back: ok", "select the car: ok",
+                               "browse to the next car: ok", "unlock the car by a video: ok", "browse back: ok",
+                               "select the car: ok",
                                "pick mode 0: ok", "pick the highest open level: ok", "pick a sky: ok"})
     EXPECT_NE(first.find(menuStep), std::string::npos) << menuStep << "\n" << first;
   if (rc != 0 && first.find("the level scene has no car") != std::string::npos) {
@@ -39,6 +40,7 @@ TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
   std::string second = runDemo(dir, rc);
   EXPECT_EQ(rc, 0) << second;
   EXPECT_NE(second.find("demo: level 2\n"), std::string::npos) << "the second run plays the next level\n" << second;
+  EXPECT_NE(second.find("demo: car 1 is already owned\n"), std::string::npos) << "unlocked by the first run\n" << second;
   std::filesystem::remove_all(dir);
 }
 

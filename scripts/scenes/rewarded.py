@@ -1,0 +1,97 @@
+"""Rewarded-video content of the generated scenes.
+
+  add_to_startup(scene)  the persistent rewarded-video manager and controller
+                         (build index 0, kept for the whole run)
+  add_to_menu(scene)     the garage's watch-video button state and notice,
+                         and the 18-step video offer panel with its opener
+                         on the home panel
+
+Called from make_menu_scenes.py on the scene it built, so this file holds
+everything the rewarded videos add to the menu scenes.
+"""
+import make_menu_scenes as m
+
+RELAY = "@RewardedVideo#RewardedVideoRelay"
+OFFER = "Canvas/VideoOfferPanel"
+STEPS = 18
+COLUMNS = 6
+# The kind the offer's steps store under "Rewarded" for the controller.
+OFFER_KIND = "cash"
+VIDEO_COLOR = "#7b4bc4"
+
+
+def find(scene, path):
+    """The object at a slash path from the scene's top level."""
+    names = path.split("/")
+    level = scene["objects"]
+    o = None
+    for n in names:
+        o = next(c for c in level if c.get("name") == n)
+        level = o.get("children", [])
+    return o
+
+
+def notice(name, rect, message):
+    """A short notice, hidden until a reward button finds no video ready."""
+    return m.obj(name, [rect, m.image(m.col("ui_panel_light"), 20, raycast=False)], [
+        m.label("Message", message, m.stretch(16, 8, 16, 8), 30, m.col("ui_text"), True),
+    ], active=False)
+
+
+def video_button_state(notice_path, controller=False):
+    c = {"type": "RewardedVideoButton", "notice": "@" + notice_path}
+    if controller:
+        c["throughController"] = True
+    return c
+
+
+def add_to_startup(scene):
+    scene["objects"].append(m.obj("RewardedVideo", [
+        {"type": "RewardedVideoManager"},
+        # The controller loads no new ad by itself; a closed video asks for the next one here.
+        {"type": "RewardedVideoController",
+         "OnAdClosedEvent": [{"target": "@RewardedVideo#RewardedVideoController", "op": "RequestRewardedVideos"}]},
+    ]))
+    return scene
+
+
+def offer_panel():
+    top = (0.5, 1)
+    steps = []
+    for i in range(STEPS):
+        row, colm = divmod(i, COLUMNS)
+        steps.append(m.button("Step%d" % i, "VIDEO\n%d" % (i + 1),
+                              m.rt(-375 + colm * 150, -row * 120, 130, 104, top),
+                              [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=26))
+        steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
+    return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 600, [
+        m.label("Title", "VIDEO OFFER", m.rt(0, -30, 900, 60, top), 44, bold=True),
+        m.label("Hint", "Watch the videos in order: each one you finish opens the next step.",
+                m.rt(0, -92, 900, 40, top), 28, m.col("ui_text_dim")),
+        m.obj("Steps", [m.rt(0, -150, 900, 360, top)], steps),
+        m.primary("Close", "CLOSE", m.rt(0, 30, 240, 70, (0.5, 0), (0.5, 0)), [m.hide(OFFER)]),
+        notice("NoVideo", m.rt(0, 120, 640, 80, (0.5, 0), (0.5, 0)), "No video is ready yet. Try again soon."),
+    ])], backdrop="#000000a0", switch=True)
+
+
+def add_to_menu(scene):
+    # The garage's watch-video button dims while no video is ready and
+    # shows a notice when pressed then.
+    garage = "Canvas/GaragePanel"
+    find(scene, garage)["children"].append(
+        notice("NoVideo", m.rt(0, 170, 560, 90), "No video is ready yet. Try again soon."))
+    find(scene, garage + "/BottomBar/Lock/WatchVideo")["components"].append(video_button_state(garage + "/NoVideo"))
+
+    # The offer: its manager and the relay that asks the persistent
+    # controller for videos and passes its events on to this scene.
+    scene["objects"].append(m.obj("RewardedVideo", [
+        {"type": "RewardedVideoRelay",
+         "OnUserEarnedRewardEvent": [{"target": "@RewardedVideo#DozenVideoManager", "op": "DozenReward"}]},
+        {"type": "DozenVideoManager",
+         "rewardedVideoButtons": ["@%s/Dialog/Steps/Step%d#Button" % (OFFER, i) for i in range(STEPS)]},
+    ]))
+    find(scene, "Canvas")["children"].append(offer_panel())
+    find(scene, "Canvas/HomePanel")["children"].append(
+        m.button("VideoOffer", "VIDEO OFFER", m.rt(-30, -30, 300, 80, (1, 1), (1, 1)), [m.show(OFFER)],
+                 VIDEO_COLOR, size=30))
+    return scene

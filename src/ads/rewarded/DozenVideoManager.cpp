@@ -1,0 +1,49 @@
+#include "ads/rewarded/DozenVideoManager.h"
+
+#include <string>
+
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+TR_REGISTER(DozenVideoManager)
+
+void DozenVideoManager::reflect(TypeBuilder<DozenVideoManager>& t) {
+  t.field("rewardedVideoButtons", &DozenVideoManager::rewardedVideoButtons)
+      .op("DozenReward", &DozenVideoManager::DozenReward);
+}
+
+void DozenVideoManager::awake() { Instance = this; }
+
+void DozenVideoManager::start() {
+  watchedVideos = Prefs::getInt(keys::WatchedVideos);
+  ActivateButton();
+}
+
+void DozenVideoManager::ActivateButton() {
+  for (auto& b : rewardedVideoButtons)
+    if (Button* button = b.get()) button->setInteractable(false);
+  if (watchedVideos < 0 || size_t(watchedVideos) >= rewardedVideoButtons.size()) {
+    logWarning("no button for step " + std::to_string(watchedVideos));
+    return;
+  }
+  if (Button* button = rewardedVideoButtons[size_t(watchedVideos)].get()) button->setInteractable(true);
+}
+
+void DozenVideoManager::DozenReward() {
+  if (watchedVideos >= 0 && watchedVideos < kSteps - 1)
+    UpdateVideos();
+  else if (watchedVideos == kSteps - 1)
+    OfferIsClosed();
+}
+
+void DozenVideoManager::UpdateVideos() {
+  ++watchedVideos;
+  Prefs::setInt(keys::WatchedVideos, watchedVideos);
+  ActivateButton();
+}
+
+void DozenVideoManager::OfferIsClosed() { Prefs::setInt(keys::WatchedVideos, 0); }
+
+}  // namespace tr

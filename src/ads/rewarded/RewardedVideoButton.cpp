@@ -1,0 +1,53 @@
+#include "ads/rewarded/RewardedVideoButton.h"
+
+#include "ads/rewarded/RewardedVideoController.h"
+#include "ads/rewarded/RewardedVideoManager.h"
+#include "menu/UtilityHelper.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+
+namespace tr {
+TR_REGISTER(RewardedVideoButton)
+
+namespace {
+constexpr float kNoticeSeconds = 1.5f;  // real time
+}  // namespace
+
+bool RewardedVideoButton::videoReady() const {
+  if (throughController) {
+    RewardedVideoController* c = RewardedVideoController::Instance.get();
+    return c && c->IsVideoReady();
+  }
+  RewardedVideoManager* m = RewardedVideoManager::Instance.get();
+  return m && m->IsVideoReady();
+}
+
+void RewardedVideoButton::start() {
+  Button* b = gameObject().getComponent<Button>();
+  if (!b) {
+    logError("no Button on this object");
+    return;
+  }
+  normal_ = b->normalColor;
+  Ref<RewardedVideoButton> self(this);
+  b->onClick.addListener([self] {
+    if (RewardedVideoButton* r = self.get()) r->pressed();
+  });
+  refresh();
+}
+
+void RewardedVideoButton::update() { refresh(); }
+
+void RewardedVideoButton::refresh() {
+  ready_ = videoReady();
+  if (Button* b = gameObject().getComponent<Button>()) b->normalColor = ready_ ? normal_ : dimmedColor;
+}
+
+void RewardedVideoButton::pressed() {
+  // The state the player saw when pressing: the press itself may have
+  // taken the ready video.
+  if (ready_) return;
+  if (notice) startRoutine(UtilityHelper::ShowObjectForShortTime(notice, 0, kNoticeSeconds));
+}
+
+}  // namespace tr

@@ -1,0 +1,132 @@
+#include "ads/rewarded/RewardedVideoManager.h"
+
+#include "ads/core/AdsStarter.h"
+#include "ads/core/SingleInstance.h"
+#include "ads/rewarded/RewardedSteps.h"
+#include "menu/MenuHandler.h"
+#include "menu/UtilityHelper.h"
+#include "platform/prefs/prefs.h"
+#include "state/pref_keys.h"
+
+namespace tr {
+TR_REGISTER(RewardedVideoManager)
+
+using rewarded::config;
+using rewarded::platform;
+
+void RewardedVideoManager::awake() { registerSingleInstance(*this, Instance); }
+
+void RewardedVideoManager::onDestroy() {
+  if (!listening_) return;
+  if (AdPlatform* p = AdPlatform::current()) p->secondary().removeListener(this);
+  listening_ = false;
+}
+
+void RewardedVideoManager::StartRewardedVideos() {
+  isRewarded = false;
+  guardedStep(*this, [&] {
+    AdsDataManager& ads = config();
+    SecondaryAdNetwork& secondary = platform().secondary();
+    if (!listening_) {
+      secondary.addListener(this);
+      listening_ = true;
+    }
+    secondary.initialize(ads.zorvoAppID, ads.zorvoTestMode);
+    RequestRewardBasedVideo();
+    RegisterEvents();
+  }, "StartRewardedVideos");
+}
+
+void RewardedVideoManager::RequestRewardBasedVideo() {
+  // The bootstrap makes the configuration's rewarded ad. Without one (a
+  // scene that carries no bootstrap) the manager makes it the same way: a
+  // fresh ad for the configured unit replaces the handle and loads.
+  if (AdsStarter* starter = AdsStarter::Instance.get()) {
+    starter->RequestRewardBasedVideo();
+    return;
+  }
+  AdsDataManager& ads = config();
+  ads.rewardBasedVideoAd = platform().primary().createRewarded(ads.AdmobRewardedID);
+  if (PrimaryRewarded* ad = ads.rewardBasedVideoAd.get()) ad->load(AdLoadRequest::Builder().build());
+}
+
+void RewardedVideoManager::RegisterEvents() {
+  guardedStep(*this, [&] {
+    RewardedHandle handle = config().rewardBasedVideoAd;
+    PrimaryRewarded* ad = handle.get();
+    if (!ad) throw AdKitMissing("no rewarded ad to listen to");
+    // One set of listeners per ad, or one video would grant twice.
+    if (handle == registered_ && registered_) return;
+    registered_ = handle;
+    ad->onLoaded.add(this, [] {}, "RegisterEvents");
+    ad->onOpening.add(this, [] {});
+    ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
+    ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
+  });
+}
+
+void RewardedVideoManager::ShowAd() {
+  isRewarded = true;
+  guardedStep(*this, [&] {
+    AdsDataManager& ads = config();
+    AdPlatform& p = platform();
+    auto primaryReady = [&] {
+      PrimaryRewarded* ad = ads.rewardBasedVideoAd.get();
+      if (!ad) throw AdKitMissing("no rewarded ad was requested");
+      return ad->isLoaded();
+    };
+    const std::string& order = ads.RewardedAds;
+    if (order == "AZ") {
+      if (primaryReady())
+        ads.rewardBasedVideoAd->show();
+      else if (p.secondary().isReady(ads.zorvoRewardedID))
+        p.secondary().show(ads.zorvoRewardedID);
+    } else if (order == "ZA") {
+      if (p.secondary().isReady(ads.zorvoRewardedID))
+        p.secondary().show(ads.zorvoRewardedID);
+      else if (primaryReady())
+        ads.rewardBasedVideoAd->show();
+    }
+  }, "ShowAd");
+}
+
+bool RewardedVideoManager::IsVideoReady() const {
+  AdsDataManager* ads = AdsDataManager::Instance.get();
+  AdPlatform* p = AdPlatform::current();
+  if (!ads || !p || (ads->RewardedAds != "AZ" && ads->RewardedAds != "ZA")) return false;
+  PrimaryRewarded* ad = ads->rewardBasedVideoAd.get();
+  return (ad && ad->isLoaded()) || p->secondary().isReady(ads->zorvoRewardedID);
+}
+
+void RewardedVideoManager::HandleUserEarnedReward() {
+  if (!isRewarded) return;
+  UtilityHelper::AddDeductCash(kRewardCoins);
+  if (Prefs::getString(keys::Reward) == "Car")
+    if (MenuHandler* garage = MenuHandler::Instance.get()) garage->UnlockCar();
+  isRewarded = false;
+  OnRewardGranted.invoke();
+}
+
+void RewardedVideoManager::HandleRewardedAdClosed() {
+  guardedStep(*this, [&] { RequestRewardBasedVideo(); }, "RequestRewardBasedVideo");
+  RegisterEvents();
+}
+
+void RewardedVideoManager::onPlacementFinish(const std::string& placementId, SecondaryShowResult result) {
+  switch (result) {
+    case SecondaryShowResult::Failed:
+      logWarning("The ad did not finish due to an error.");
+      break;
+    case SecondaryShowResult::Skipped:
+      break;
+    case SecondaryShowResult::Finished: {
+      // Only the rewarded placement pays: an interstitial placement that
+      // runs to its end while a request is pending is no watched reward.
+      AdsDataManager* ads = AdsDataManager::Instance.get();
+      if (ads && placementId == ads->zorvoRewardedID) HandleUserEarnedReward();
+      break;
+    }
+  }
+}
+
+}  // namespace tr

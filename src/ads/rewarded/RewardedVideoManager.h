@@ -1,0 +1,63 @@
+// The rewarded video that the game's own code asks for: the garage's
+// unlock-car-by-video and the level's reward buttons store a reward kind
+// under "Reward" and call ShowAd. The manager shows a video on the network
+// that the ad configuration's order ("AZ" / "ZA") names first when it has
+// one ready, else on the other; when the network reports the video
+// watched, it grants: 500 coins, and for "Car" the unlock of the car shown
+// in the live garage. Each request grants at most once (isRewarded).
+//
+// After every grant it raises OnRewardGranted; a scene listens through a
+// RewardGrantListener (the level applies "skip", "double" and "time" so).
+//
+// One persistent instance, started by the ad bootstrap
+// (StartRewardedVideos). Every primary rewarded ad it is handed carries its
+// listeners exactly once; a closed video is replaced by a fresh one.
+#pragma once
+#include <string>
+
+#include "ads/core/AdHandles.h"
+#include "platform/ads/secondary_network.h"
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/reflect.h"
+
+namespace tr {
+
+class RewardedVideoManager : public Component, public SecondaryListener {
+ public:
+  TR_COMPONENT(RewardedVideoManager)
+
+  static constexpr int32_t kRewardCoins = 500;
+
+  static inline Ref<RewardedVideoManager> Instance;
+  // A video was asked for through ShowAd and its reward not yet granted.
+  static inline bool isRewarded = false;
+  // Raised after each grant, when "Coins" (and the garage) are up to date.
+  // Run-time listeners only: scenes reach it through RewardGrantListener.
+  Event OnRewardGranted;
+
+  void StartRewardedVideos();
+  void RegisterEvents();
+  void ShowAd();
+  // Whether ShowAd would show a video now (for the reward buttons' look).
+  bool IsVideoReady() const;
+
+  // -- secondary network listener --
+  void onPlacementFinish(const std::string& placementId, SecondaryShowResult result) override;
+
+  void awake() override;
+  void onDestroy() override;
+  static void reflect(TypeBuilder<RewardedVideoManager>& t) {
+    t.op("ShowAd", &RewardedVideoManager::ShowAd)
+        .op("StartRewardedVideos", &RewardedVideoManager::StartRewardedVideos);
+  }
+
+ private:
+  void HandleUserEarnedReward();
+  void HandleRewardedAdClosed();
+  void RequestRewardBasedVideo();
+  bool listening_ = false;      // registered with the secondary network
+  RewardedHandle registered_;   // the primary ad that carries our listeners
+};
+
+}  // namespace tr

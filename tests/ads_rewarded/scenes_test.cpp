@@ -1,0 +1,227 @@
+// The rewarded videos in the game's own scenes, pressed as a player would,
+// through the simulated networks: the garage's watch-video button, the
+// level's free-coins, skip and double buttons, the menu's video offer, and
+// the look of a reward button while no video is ready.
+#include "ads/rewarded/RewardedVideoButton.h"
+#include "level/GameManager.h"
+#include "menu/menu_fixture.h"
+#include "rewarded_fixture.h"
+
+namespace tr::test {
+namespace {
+
+using namespace menu_paths;
+
+class RewardedScenesTest : public RealScenes {
+ protected:
+  void SetUp() override {
+    RealScenes::SetUp();
+    resetRewardedStatics();
+    GameManager::Instance.reset();
+    AdPlatformOptions o;
+    o.sim = AdSimConfig::forTests();
+    ads = &installAdPlatform(*engine, o);
+    ads->holdAds(true);
+    Prefs::setInt(keys::Privacy, 1);  // consent on record: the menu opens on its home panel
+  }
+  void TearDown() override {
+    resetRewardedStatics();
+    GameManager::Instance.reset();
+    RealScenes::TearDown();
+  }
+  // The start-up scene's persistent ad kit, then the menu, whose start
+  // starts the networks and requests the rewarded videos.
+  void openGarage() {
+    ASSERT_NO_FATAL_FAILURE(open("Startup"));
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    seconds(1);
+    ASSERT_TRUE(RewardedVideoManager::Instance);
+    AdsDataManager* cfg = AdsDataManager::Instance.get();
+    ASSERT_TRUE(cfg);
+    ASSERT_TRUE(cfg->rewardBasedVideoAd && cfg->rewardBasedVideoAd->isLoaded()) << "the bootstrap requested it";
+  }
+  void openLevel(int level) {
+    ASSERT_NO_FATAL_FAILURE(openGarage());
+    Prefs::setInt(keys::Mode, 0);
+    Prefs::setInt(keys::Level, level);
+    ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
+    frames(2);
+    ASSERT_TRUE(GameManager::Instance);
+  }
+  std::string showing() {
+    for (auto& r : ads->primary().rewardedAds())
+      if (r && r->isShowing()) return "primary";
+    return ads->secondary().isShowing() ? "secondary" : "";
+  }
+  void watchToTheEnd() {
+    seconds(3.2);
+    EXPECT_EQ(ads->pressClose(), "");
+    frames(2);
+  }
+  RewardedVideoButton* videoButton(const std::string& path) {
+    GameObject* o = at(path);
+    return o ? o->getComponent<RewardedVideoButton>() : nullptr;
+  }
+
+  AdPlatform* ads = nullptr;
+};
+
+TEST_F(RewardedScenesTest, TheGaragesVideoUnlocksTheCarShownAndPays500) {
+  ASSERT_NO_FATAL_FAILURE(openGarage());
+  press(kHome + "/Side/Play");
+  press(kGarage + "/NextCar");
+  ASSERT_EQ(prefs().getInt("Car1"), 0);
+  ASSERT_TRUE(shown(kBottom + "/Lock/WatchVideo"));
+  RewardedVideoButton* look = videoButton(kBottom + "/Lock/WatchVideo");
+  ASSERT_TRUE(look);
+  EXPECT_TRUE(look->shownReady());
+
+  press(kBottom + "/Lock/WatchVideo");
+  EXPECT_EQ(prefs().getString("Reward"), "Car");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  EXPECT_EQ(prefs().getInt("Car1"), 0) << "not before the video is watched";
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("Car1"), 1);
+  EXPECT_EQ(prefs().getInt("Coins"), 500);
+  EXPECT_EQ(textAt(kCoins), "500") << "the coin label at once";
+  EXPECT_FALSE(shown(kBottom + "/Lock"));
+  EXPECT_FALSE(shown(kBottom + "/Buy"));
+  EXPECT_TRUE(buttonAt(kBottom + "/Select")->interactable);
+  EXPECT_FALSE(shown(kGarage + "/NoVideo"));
+
+  // The next video, for the next car, after the replacement ad loaded.
+  seconds(0.5);
+  press(kGarage + "/NextCar");
+  press(kBottom + "/Lock/WatchVideo");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("Car2"), 1);
+  EXPECT_EQ(prefs().getInt("Coins"), 1000);
+}
+
+TEST_F(RewardedScenesTest, WithNoVideoReadyTheButtonIsDimmedAndAPressShowsANotice) {
+  AdSimConfig sim = AdSimConfig::forTests();
+  sim.primary.fill = AdFillRule::none();
+  sim.secondary.fill = AdFillRule::none();
+  ads->setSim(sim);
+  ASSERT_NO_FATAL_FAILURE(open("Startup"));
+  ASSERT_NO_FATAL_FAILURE(openMenu());
+  seconds(1);
+  press(kHome + "/Side/Play");
+  press(kGarage + "/NextCar");
+  frames(1);
+  RewardedVideoButton* look = videoButton(kBottom + "/Lock/WatchVideo");
+  ASSERT_TRUE(look);
+  EXPECT_FALSE(look->shownReady());
+  EXPECT_EQ(buttonAt(kBottom + "/Lock/WatchVideo")->normalColor, look->dimmedColor);
+  press(kBottom + "/Lock/WatchVideo");
+  frames(2);
+  EXPECT_EQ(showing(), "");
+  EXPECT_TRUE(shown(kGarage + "/NoVideo"));
+  seconds(2);
+  EXPECT_FALSE(shown(kGarage + "/NoVideo")) << "briefly";
+  EXPECT_EQ(prefs().getInt("Car1"), 0);
+}
+
+TEST_F(RewardedScenesTest, TheLevelsFreeCoinsVideoPays500IntoTheCoinLabel) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(1));
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/FreeCoins"), "");
+  EXPECT_EQ(prefs().getString("Reward"), "cash");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("Coins"), 500);
+  EXPECT_EQ(textAt("Canvas/HUD/CoinBox/Coins"), "500");
+  EXPECT_EQ(prefs().getInt("LevelSkipped"), 0);
+}
+
+TEST_F(RewardedScenesTest, TheSkipVideoCountsTheSkipAndMovesOnToTheNextLevel) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(7));
+  GameManager::Instance->LevelFail();
+  frames(1);
+  ASSERT_TRUE(shown("Canvas/LevelFailedPanel"));
+  EXPECT_EQ(UiSystem::pressPath("Canvas/LevelFailedPanel/Card/Skip"), "");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  uint64_t loads = engine->scenes().loadCount();
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("LevelSkipped"), 1);
+  EXPECT_EQ(prefs().getInt("Coins"), 500);
+  EXPECT_EQ(prefs().getInt("Level"), 8);
+  EXPECT_GT(engine->scenes().loadCount(), loads);
+  EXPECT_EQ(engine->scenes().activeSceneName(), "Level");
+  EXPECT_FALSE(shown("Canvas/LevelFailedPanel")) << "the next level starts afresh";
+}
+
+TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(3));
+  GameManager::Instance->LevelComplete();
+  seconds(2.2);
+  ASSERT_TRUE(shown("Canvas/LevelCompletePanel"));
+  int r = prefs().getInt("ThisReward");
+  ASSERT_EQ(prefs().getInt("Currency"), r);
+  EXPECT_EQ(UiSystem::pressPath("Canvas/LevelCompletePanel/Card/Double"), "");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("Currency"), 2 * r);
+  EXPECT_EQ(prefs().getInt("DoubleReward"), 1);
+  EXPECT_EQ(prefs().getInt("Coins"), 500);
+  EXPECT_EQ(prefs().getInt("Level"), 3) << "no skip";
+}
+
+TEST_F(RewardedScenesTest, ASkippedLevelVideoChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(7));
+  GameManager::Instance->LevelFail();
+  frames(1);
+  EXPECT_EQ(UiSystem::pressPath("Canvas/LevelFailedPanel/Card/Skip"), "");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  seconds(1.2);
+  EXPECT_EQ(ads->pressSkip(), "");
+  frames(2);
+  if (!showing().empty()) {
+    EXPECT_EQ(ads->pressClose(), "");
+  }
+  frames(2);
+  EXPECT_EQ(prefs().getInt("LevelSkipped"), 0);
+  EXPECT_EQ(prefs().getInt("Level"), 7);
+  EXPECT_EQ(prefs().getInt("Coins"), 0);
+}
+
+TEST_F(RewardedScenesTest, TheMenusVideoOfferAdvancesOneStepPerWatchedVideo) {
+  ASSERT_NO_FATAL_FAILURE(openGarage());
+  press(kHome + "/VideoOffer");
+  const std::string steps = "Canvas/VideoOfferPanel/Dialog/Steps/Step";
+  ASSERT_TRUE(shown("Canvas/VideoOfferPanel"));
+  EXPECT_TRUE(buttonAt(steps + "0")->interactable);
+  EXPECT_FALSE(buttonAt(steps + "1")->interactable);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    press(steps + std::to_string(step));
+    EXPECT_EQ(prefs().getString("Rewarded"), "cash");
+    frames(2);
+    ASSERT_EQ(showing(), "primary");
+    watchToTheEnd();
+    EXPECT_EQ(prefs().getInt("WatchedVideos"), step + 1);
+    EXPECT_FALSE(buttonAt(steps + std::to_string(step))->interactable);
+    EXPECT_TRUE(buttonAt(steps + std::to_string(step + 1))->interactable);
+    seconds(0.5);  // the controller's next ad loads
+  }
+  // The menu again: the offer goes on where it was, and one video still
+  // moves it one step.
+  ASSERT_NO_FATAL_FAILURE(openMenu());
+  frames(1);
+  press(kHome + "/VideoOffer");
+  EXPECT_TRUE(buttonAt(steps + "2")->interactable);
+  press(steps + "2");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("WatchedVideos"), 3);
+}
+
+}  // namespace
+}  // namespace tr::test
