@@ -14,6 +14,9 @@ change:  python3 scripts/make_menu_scenes.py
 import json
 import math
 import os
+import sys
+
+from scenes import promo
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -635,6 +638,7 @@ def main():
     write("scenes/Startup.json", startup_scene())
     write("scenes/MainMenu.json", main_menu_scene())
     write("scenes/garage.json", garage_scene())
+    promo.add_cross_promotion(sys.modules[__name__])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,37 @@
+#include "ads/promo/OfflineAdsStarter.h"
+
+#include "ads/promo/OfflineAdDealer.h"
+#include "ads/promo/PromoInstance.h"
+#include "platform/core/engine.h"
+#include "platform/net/remote_settings.h"
+
+namespace tr {
+TR_REGISTER(OfflineAdsStarter)
+
+void OfflineAdsStarter::start() {
+  Engine* engine = Engine::current();
+  RemoteSettingsService* settings = engine ? RemoteSettingsService::of(*engine) : nullptr;
+  if (!settings) {
+    settingsReady_ = true;
+  } else {
+    // The listener only notes the moment; GetAds runs from the routine,
+    // after every listener (the ad configuration's mapping among them) has
+    // copied the report's values.
+    settings->addCompletionListener(this, [this, settings](bool, bool, int) {
+      if (!settings->fetching()) settingsReady_ = true;
+    });
+  }
+  startRoutine(CallGetAds());
+}
+
+Routine OfflineAdsStarter::CallGetAds() {
+  co_await waitUntil([this] { return settingsReady_; });
+  if (called_) co_return;
+  called_ = true;
+  if (OfflineAdDealer* dealer = livePromoInstance(OfflineAdDealer::Instance))
+    dealer->GetAds();
+  else
+    logWarning("no cross-promotion cache (OfflineAdDealer): nothing is downloaded");
+}
+
+}  // namespace tr
