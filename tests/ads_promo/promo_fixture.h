@@ -19,6 +19,7 @@
 #include "platform/os/os.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_engine.h"

@@ -40,7 +40,7 @@ class PromoRender : public PromoTest {
     return done();
   }
   // The shown pixel at a canvas point (y up), as a colour.
-  Color at(float cx, float cy) const {
+  Color pixelAt(float cx, float cy) const {
     const int x = int(cx / 4), y = int(180 - cy / 4);
     const auto& f = renderer->lastFrame();
     const size_t i = (size_t(y) * size_t(renderer->lastFrameSize().x) + size_t(x)) * 4;
@@ -69,17 +69,17 @@ TEST_F(PromoRender, ASlotShowsTheDownloadedCreativeInPlaceOfTheBuiltInPicture) {
 
   c->gameObject().setActive(true);
   t.frames(1);
-  EXPECT_TRUE(near(at(200, 150), kBuiltIn)) << "nothing downloaded yet: the built-in picture";
-  EXPECT_FALSE(near(at(50, 50), kBuiltIn)) << "only inside the slot's button";
+  EXPECT_TRUE(near(pixelAt(200, 150), kBuiltIn)) << "nothing downloaded yet: the built-in picture";
+  EXPECT_FALSE(near(pixelAt(50, 50), kBuiltIn)) << "only inside the slot's button";
 
   dealer().GetAds();
   ASSERT_TRUE(until([&] { return dealer().largeAdTextureLoaded1; }));
   c->gameObject().setActive(false);
   c->gameObject().setActive(true);
   t.frames(1);
-  EXPECT_TRUE(near(at(200, 150), kCreative)) << "the downloaded creative stands where the built-in one was";
-  EXPECT_TRUE(near(at(110, 110), kCreative));
-  EXPECT_TRUE(near(at(290, 190), kCreative));
+  EXPECT_TRUE(near(pixelAt(200, 150), kCreative)) << "the downloaded creative stands where the built-in one was";
+  EXPECT_TRUE(near(pixelAt(110, 110), kCreative));
+  EXPECT_TRUE(near(pixelAt(290, 190), kCreative));
 }
 
 TEST_F(PromoRender, AnInterstitialShowsTheDownloadedCreativeOverTheScreen) {
@@ -92,15 +92,15 @@ TEST_F(PromoRender, AnInterstitialShowsTheDownloadedCreativeOverTheScreen) {
 
   manager().ShowCompleteAd();
   t.frames(1);
-  EXPECT_TRUE(near(at(640, 360), kBuiltInInter)) << "before the download: the built-in picture";
+  EXPECT_TRUE(near(pixelAt(640, 360), kBuiltInInter)) << "before the download: the built-in picture";
 
   dealer().GetAds();
   ASSERT_TRUE(until([&] { return dealer().completeInterAdTextureLoaded; }));
   manager().ShowCompleteAd();
   t.frames(1);
-  EXPECT_TRUE(near(at(640, 360), kCreative)) << "the newer interstitial, with the creative, on top";
-  EXPECT_TRUE(near(at(100, 360), kCreative)) << "it spans the picture's 16:9 area";
-  EXPECT_FALSE(near(at(20, 700), kCreative)) << "the template's margin shows the dim backdrop";
+  EXPECT_TRUE(near(pixelAt(640, 360), kCreative)) << "the newer interstitial, with the creative, on top";
+  EXPECT_TRUE(near(pixelAt(100, 360), kCreative)) << "it spans the picture's 16:9 area";
+  EXPECT_FALSE(near(pixelAt(20, 700), kCreative)) << "the template's margin shows the dim backdrop";
 }
 
 }  // namespace

@@ -78,11 +78,15 @@ Routine OfflineAdDealer::Download(std::string D::*address, TexturePtr Self::*ima
     AdsDataManager* c = AdsDataManager::Instance.get();
     return c && !(c->*address).empty();
   });
-  auto request = ImageRequest::create(AdsDataManager::Instance->*address, limits);
+  auto request = ImageRequest::create(AdsDataManager::Instance.get()->*address, limits);
   co_await waitFor(request->send());
   // An answer that decodes to no image fails like a server error.
   if (request->isNetworkError() || request->isHttpError() || !request->texture()) {
-    logError(request->error());
+    // The request's own text, unchanged; one naming the address should a
+    // request end without one.
+    logError(!request->error().empty() ? request->error()
+                                       : "no image from " + request->url() + " (response code " +
+                                             std::to_string(request->responseCode()) + ")");
     this->*loaded = false;
     co_return;
   }

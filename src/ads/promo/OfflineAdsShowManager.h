@@ -65,8 +65,10 @@ class OfflineAdsShowManager : public Component {
         .op("TaskOnClick", &OfflineAdsShowManager::TaskOnClick);
   }
 
- private:
+  // What one moment reads (defined with the five moments).
   struct Moment;
+
+ private:
   void Show(const Moment& m);
 };
 
