@@ -10,7 +10,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libbullet-dev libsqlite3-dev
       libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
       libcurl4-openssl-dev nlohmann-json3-dev libglm-dev
-      libgtest-dev libgmock-dev libbenchmark-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
