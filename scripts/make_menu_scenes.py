@@ -16,6 +16,7 @@ import math
 import os
 import sys
 
+from scenes import ads_core
 from scenes import promo
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -634,6 +635,7 @@ def garage_scene():
 
 
 def main():
+    ads_core.add_to(sys.modules[__name__])
     write("prefabs/menu/LevelButton.json", level_button_prefab())
     write("scenes/Startup.json", startup_scene())
     write("scenes/MainMenu.json", main_menu_scene())

@@ -29,6 +29,9 @@ class RealScenes : public ::testing::Test {
     engine = std::make_unique<Engine>(o);
     std::string err;
     ASSERT_TRUE(engine->scenes().loadBuildList(&err)) << err;
+    // A player who has answered the consent question: the menu opens on its
+    // panels instead of the consent panel.
+    engine->prefs().setInt("Privacy", 1);
     AudioSystem::reset();
     Os::setHeadless(true);
     Os::clearOpened();

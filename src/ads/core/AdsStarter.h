@@ -1,0 +1,89 @@
+// Starts both ad networks once per run and requests the primary network's
+// ads as the ad configuration switches them on. It owns the creation of
+// every primary network ad object: it destroys the one a handle holds,
+// creates the replacement with the identifier, size and position from the
+// ad configuration, attaches its own handlers, loads it and stores the
+// handle there. It shows nothing itself except the adaptive banner once
+// that has loaded.
+//
+// The consent gate calls InitAds at every start of the menu scene; until the
+// primary network reports its initialisation complete, that starts both
+// networks again and, 0.5 s of game time later, requests every switched-on
+// ad again. Every ad request carries the player's stored consent answer
+// (Consent.h).
+//
+// One persistent instance, registered like the ad configuration; no state
+// of its own: everything lives in the ad configuration.
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/reflect.h"
+
+namespace tr {
+
+class PrimaryAdNetwork;
+struct PrimaryInitStatus;
+struct AdError;
+
+class AdsStarter : public Component {
+ public:
+  TR_COMPONENT(AdsStarter)
+  static inline Ref<AdsStarter> Instance;
+
+  void awake() override;
+  void onDestroy() override;
+
+  void InitAds();
+  // The primary network's completion handler; it may run on any thread and
+  // only hands the flag's change to the network's main-thread facility.
+  static void HandleInitCompleteAction(PrimaryAdNetwork& network, const PrimaryInitStatus& status);
+  void RequestAds();
+  void RequestSmallBanner();
+  void RequestMediumBanner();
+  void RequestLargeBanner();
+  void RequestAdaptiveBanner();
+  void RequestInterstitial();
+  void RequestRewardBasedVideo();
+
+  // -- primary network event handlers --
+  void AdaptiveBannerLoaded();
+  void AdaptiveBannerFailedToLoad(const AdError&) {}
+  void AdaptiveBannerOpened() {}
+  void AdaptiveBannerClosed() {}
+  void SmallBannerLoaded() {}
+  void SmallBannerFailedToLoad(const AdError&) {}
+  void SmallBannerOpened() {}
+  void SmallBannerClosed() {}
+  void MediumBannerLoaded() {}
+  void MediumBannerFailedToLoad(const AdError&) {}
+  void MediumBannerOpened() {}
+  void MediumBannerClosed() {}
+  void LargeBannerLoaded() {}
+  void LargeBannerFailedToLoad(const AdError&) {}
+  void LargeBannerOpened() {}
+  void LargeBannerClosed() {}
+  void InterLoaded() {}
+  void InterFailedToLoad(const AdError&) {}
+  void InterOpened() {}
+  void InterClosed();
+  // Never attached (the network raises no such event).
+  void AdaptiveBannerLeavingApplication() {}
+  void SmallBannerLeavingApplication() {}
+  void MediumBannerLeavingApplication() {}
+  void LargeBannerLeavingApplication() {}
+  void InterLeavingApplication() {}
+
+  static void reflect(TypeBuilder<AdsStarter>& t) {
+    t.op("InitAds", &AdsStarter::InitAds)
+        .op("RequestAds", &AdsStarter::RequestAds)
+        .op("RequestSmallBanner", &AdsStarter::RequestSmallBanner)
+        .op("RequestMediumBanner", &AdsStarter::RequestMediumBanner)
+        .op("RequestLargeBanner", &AdsStarter::RequestLargeBanner)
+        .op("RequestAdaptiveBanner", &AdsStarter::RequestAdaptiveBanner)
+        .op("RequestInterstitial", &AdsStarter::RequestInterstitial)
+        .op("RequestRewardBasedVideo", &AdsStarter::RequestRewardBasedVideo);
+  }
+};
+
+}  // namespace tr
