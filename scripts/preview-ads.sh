@@ -12,6 +12,8 @@
 # instead of the samples ("{base}" in the settings stands for the server's
 # address). The game keeps its preferences and the settings cache in a
 # temporary folder, so the preview never touches a player's own data.
+# PREVIEW_BINARY=path runs that tarmac-run build instead of building the
+# release one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 src="$root/assets/promo/preview"
@@ -45,7 +47,9 @@ for _ in $(seq 50); do
 done
 echo "preview: serving $src at $base"
 
-if [ ! -x "$root/build/release/tarmac-run" ] || [ -z "${PREVIEW_NO_BUILD:-}" ]; then
+binary="${PREVIEW_BINARY:-}"
+if [ -z "$binary" ]; then
   "$root/scripts/setup.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTR_BUILD_TESTS=OFF -DTR_BUILD_BENCH=OFF
+  binary="$root/build/release/tarmac-run"
 fi
-"$root/build/release/tarmac-run" --data-dir "$work/data" --remote-settings "$base/remote_settings.json" "$@"
+"$binary" --data-dir "$work/data" --remote-settings "$base/remote_settings.json" "$@"

@@ -97,11 +97,13 @@ TEST_F(InterstitialTest, ItsCloseControlRemovesOnlyThatOne) {
   manager().ShowFailAd();
   t.frames(1);
   ASSERT_EQ(shownAds().size(), 2u);
-  GameObject* top = shownAds()[1];
-  EXPECT_EQ(UiSystem::pressPath(top->path() + "/Close"), "");
+  ObjectRef top = shownAds()[1];
+  const Vec2 close = top->findChild("Close")->getComponent<RectTransform>()->rect().center();
+  ASSERT_EQ(UiSystem::hitTest(close), top->findChild("Close")->getComponent<Button>());
+  ASSERT_TRUE(UiSystem::tap(close));
   EXPECT_EQ(shownAds().size(), 1u) << "gone from the screen at once";
   t.frames(1);
-  EXPECT_FALSE(ObjectRef(top)) << "and destroyed at the end of the frame";
+  EXPECT_FALSE(top) << "and destroyed at the end of the frame";
   EXPECT_TRUE(opened().empty()) << "closing opens nothing";
 }
 
@@ -192,14 +194,13 @@ TEST_F(InterstitialTest, APanelTriggerShowsTheMomentEachTimeThePanelOpens) {
 TEST_F(InterstitialTest, ASecondManagerDestroysItsOwnObject) {
   load();
   GameObject* copy = t.engine->createObject("AdKitCopy");
-  auto* second = copy->addComponent<OfflineAdsShowManager>();
-  auto* secondDealer = copy->addComponent<OfflineAdDealer>();
+  ObjectRef copyRef = copy;
+  copy->addComponent<OfflineAdsShowManager>();
+  copy->addComponent<OfflineAdDealer>();
   EXPECT_EQ(OfflineAdsShowManager::Instance.get(), &manager());
   EXPECT_EQ(OfflineAdDealer::Instance.get(), &dealer());
-  (void)second;
-  (void)secondDealer;
   t.frames(1);
-  EXPECT_FALSE(ObjectRef(copy));
+  EXPECT_FALSE(copyRef);
   EXPECT_TRUE(OfflineAdsShowManager::Instance);
 }
 

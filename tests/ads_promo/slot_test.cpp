@@ -155,13 +155,13 @@ TEST_F(SlotTest, ReEnablingLeavesExactlyOneButtonWithOneTapAction) {
   loadSlot(AdType::Small_1);
   config().OfflineSmallBannerAdsOnOff_1 = true;
   enable();
-  GameObject* first = button();
+  ObjectRef first = button();
   for (int i = 0; i < 3; ++i) {
     slot->gameObject().setActive(false);
     EXPECT_FALSE(slot->ad) << "switching off forgets the button";
     enable();
   }
-  EXPECT_FALSE(ObjectRef(first)) << "the first button was destroyed";
+  EXPECT_FALSE(first) << "the first button was destroyed";
   EXPECT_EQ(slot->gameObject().childCount(), 2u) << "the marker and one button";
   tap();
   EXPECT_EQ(opened().size(), 1u);

@@ -91,7 +91,9 @@ Routine OfflineAdDealer::Download(std::string D::*address, TexturePtr Self::*ima
     co_return;
   }
   this->*image = request->texture();
-  co_await waitUntil([request] { return request->isDownloadDone(); });
+  // Only trivial captures in a wait: the wait outlives the routine's locals.
+  ImageRequest* pending = request.get();
+  co_await waitUntil([pending] { return pending->isDownloadDone(); });
   this->*loaded = true;
 }
 

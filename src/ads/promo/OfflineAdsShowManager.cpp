@@ -78,9 +78,10 @@ void OfflineAdsShowManager::Show(const Moment& m) {
   AdsDataManager* config = AdsDataManager::Instance.get();
   if (!config || !(config->*m.onOff)) return;
   Canvas* canvas = topCanvas();
-  GameObject* tpl = OfflineInterAd.get();
   Engine* engine = Engine::current();
-  if (!canvas || !tpl || !engine) return;
+  if (!canvas || !engine) return;
+  GameObject* tpl = OfflineInterAd.get();  // loaded on first use; a missing one is logged
+  if (!tpl) return;
 
   TexturePtr picture = this->*m.builtInImage;
   std::string address = this->*m.builtInLink;

@@ -15,6 +15,7 @@ class OfflineAdsStarter : public Component {
  public:
   TR_COMPONENT(OfflineAdsStarter)
 
+  void awake() override;
   void start() override;
   bool called() const { return called_; }
 
