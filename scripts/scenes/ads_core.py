@@ -138,7 +138,10 @@ def consent_panel(m):
         m.button("Privacy", "PRIVACY POLICY", m.rt(150, 36, 260, 80, (0.5, 0), (0.5, 0)),
                  [m.call("OpenURL", PRIVACY_POLICY, target=gate)], size=28),
     ])
-    return m.panel("ConsentPanel", [card], backdrop=m.col("ui_backdrop"), switch=True)
+    # No fixed-size banner over the question (the home panel under it may
+    # have shown one as the scene woke).
+    ads = {"name": "Ads", "components": [one_banner(NO_BANNER)]}
+    return m.panel("ConsentPanel", [card, ads], backdrop=m.col("ui_backdrop"), switch=True)
 
 
 def garage(m, doc):

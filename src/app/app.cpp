@@ -78,6 +78,7 @@ int runApp(const CliOptions& o) {
     return 1;
   }
   if (o.adShowcase) return runAdShowcase(engine, o);
+  if (o.printAdConfig) return runPrintAdConfig(engine, o);
 
   if (o.checkLevels) return runCheckLevels(engine, o);
   if (o.demo) return runDemo(engine, o);

@@ -11,6 +11,7 @@ int runApp(const CliOptions& options);
 // Modes of their own (each in its own file).
 int runCheckLevels(Engine& engine, const CliOptions& options);
 int runDemo(Engine& engine, const CliOptions& options);
+int runPrintAdConfig(Engine& engine, const CliOptions& options);
 
 // Backends, installed by the app for window or headless runs. Each returns
 // false (with the reason in *why) when it cannot start.

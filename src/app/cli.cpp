@@ -26,6 +26,8 @@ const char* cliUsage() {
          "  --set-int KEY=N        store an integer preference before starting\n"
          "  --set-string KEY=TEXT  store a string preference before starting\n"
          "  --print-prefs          print every stored key (KEY<TAB>int|string<TAB>VALUE) and exit\n"
+         "  --print-ad-config      print every ad configuration field (FIELD<TAB>VALUE<TAB>scene|built-in|remote)\n"
+         "                         after the start-up scene and the remote settings, and exit\n"
          "  --autoplay             the autopilot drives the level\n"
          "  --check-levels MODE[:FROM-TO]  (with --headless) drive every level of a mode and report\n"
          "  --demo                 play the whole road from the start-up screen to the next level\n"
@@ -87,6 +89,9 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
       }
     } else if (a == "--print-prefs") {
       o.printPrefs = true;
+    } else if (a == "--print-ad-config") {
+      o.printAdConfig = true;
+      o.headless = true;  // nothing to show: no window, no audio device
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--autoplay") {

@@ -15,6 +15,7 @@ struct CliOptions {
   std::vector<std::pair<std::string, int>> setInts;
   std::vector<std::pair<std::string, std::string>> setStrings;
   bool printPrefs = false;
+  bool printAdConfig = false;  // every ad configuration field with its source, then exit
   bool help = false;
   bool autoplay = false;
   std::optional<std::string> checkLevels;  // MODE[:FROM-TO]

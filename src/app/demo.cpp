@@ -10,6 +10,10 @@
 // The level's buttons are found by what they are bound to ("LoadNextLevel",
 // "LevelPause", "Home"), not by their names, so the road does not depend on
 // how the level scene names its panels.
+//
+// Ads: the consent panel is accepted on the first start, and every
+// full-screen ad that opens on the way is closed as soon as its close
+// control is there (one line each).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +22,7 @@
 
 #include "app/app.h"
 #include "menu/MenuHandler.h"
+#include "platform/ads/ad_platform.h"
 #include "platform/core/engine.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
@@ -29,6 +34,7 @@ namespace tr {
 namespace {
 
 const char* const kMenuHome = "Canvas/HomePanel";
+const char* const kConsentPanel = "Canvas/ConsentPanel";
 
 class DemoRoad {
  public:
@@ -43,21 +49,56 @@ class DemoRoad {
   void frame() {
     if (!window_) {
       engine_.frame(engine_.options().headlessFrameStep);
+    } else {
+      auto now = Clock::now();
+      double dt = std::chrono::duration<double>(now - last_).count();
+      last_ = now;
+      engine_.frame(std::clamp(dt, 0.001, 0.1));
+    }
+    closeAds();
+  }
+  // Skips a video and closes a full-screen ad as soon as their controls
+  // are there.
+  void closeAds() {
+    AdPlatform* ads = AdPlatform::of(engine_);
+    if (!ads || !ads->fullScreenAdShowing()) {
+      adUp_ = false;
       return;
     }
-    auto now = Clock::now();
-    double dt = std::chrono::duration<double>(now - last_).count();
-    last_ = now;
-    engine_.frame(std::clamp(dt, 0.001, 0.1));
+    adSeconds_ += engine_.time().unscaledDeltaTime();
+    if (!adUp_) {
+      std::printf("demo: an ad opened\n");
+      std::fflush(stdout);
+    }
+    adUp_ = true;
+    if (ads->pressSkip().empty()) {
+      std::printf("demo: skipped the video\n");
+      std::fflush(stdout);
+    }
+    if (ads->pressClose().empty()) {
+      std::printf("demo: closed the ad\n");
+      std::fflush(stdout);
+    }
+  }
+  // Before a press: no full-screen ad may cover the screen.
+  bool waitForNoAd() {
+    AdPlatform* ads = AdPlatform::of(engine_);
+    double realStart = engine_.time().realTime();
+    while (ads && ads->fullScreenAdShowing()) {
+      if (engine_.quitRequested() || engine_.time().realTime() - realStart > 60) return false;
+      frame();
+    }
+    return true;
   }
   // Frames until `done` holds or `seconds` of game time pass (with a real
   // time cap, so a stopped clock cannot hang the run).
   bool waitFor(const std::function<bool()>& done, double seconds) {
-    double start = engine_.time().time(), realStart = engine_.time().realTime();
+    double start = engine_.time().time(), realStart = engine_.time().realTime(), adStart = adSeconds_;
     while (!done()) {
       if (engine_.quitRequested()) return false;
-      if (engine_.time().time() - start > seconds || engine_.time().realTime() - realStart > seconds * 2 + 5)
-        return false;
+      // Time with an ad on screen does not count: the game stands still.
+      double real = engine_.time().realTime() - realStart - (adSeconds_ - adStart);
+      if (engine_.time().time() - start > seconds || real > seconds * 2 + 5) return false;
       frame();
     }
     return true;
@@ -84,6 +125,7 @@ class DemoRoad {
     return why.empty();
   }
   std::string press(const std::string& path) {
+    if (!waitForNoAd()) return "a full-screen ad did not close";
     std::string why = UiSystem::pressPath(path);
     return why.empty() ? why : "pressing " + path + ": " + why;
   }
@@ -116,6 +158,8 @@ class DemoRoad {
   Clock::time_point last_ = Clock::now();
   int number_ = 0;
   int failedStep_ = 0;
+  bool adUp_ = false;
+  double adSeconds_ = 0;  // real seconds with a full-screen ad on screen
 };
 
 int DemoRoad::run() {
@@ -136,8 +180,16 @@ int DemoRoad::run() {
       step("press Play on the home screen",
            [&]() -> std::string {
              return pressAndWait(
-                 "Canvas/HomePanel/Play", [&] { return inScene("garage") && shown(kMenuHome); }, 5,
+                 "Canvas/HomePanel/Play",
+                 [&] { return inScene("garage") && (shown(kMenuHome) || shown(kConsentPanel)); }, 5,
                  "menu home panel");
+           }) &&
+      step("answer the consent question",
+           [&]() -> std::string {
+             if (!shown(kConsentPanel)) return std::string();  // answered on an earlier run
+             return pressAndWait(
+                 std::string(kConsentPanel) + "/Card/Accept", [&] { return shown(kMenuHome); }, 5,
+                 "menu home panel after accepting");
            }) &&
       step("open the garage", [&]() -> std::string {
         if (std::string why = press("Canvas/HomePanel/Side/Play"); !why.empty()) return why;

@@ -22,6 +22,7 @@ class MenuRender : public ::testing::Test {
   static constexpr int kW = 320, kH = 180;
   void SetUp() override {
     ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
+    t.engine->prefs().setInt("Privacy", 1);  // consent answered: the menu opens on its panels
     std::string why;
     auto system = openOffscreenRenderer(kW, kH, &why);
     if (!system) GTEST_SKIP() << "no GL context available: " << why;

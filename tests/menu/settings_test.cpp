@@ -79,7 +79,7 @@ TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsAndReturnHome) {
     EXPECT_TRUE(shown(kHome));
     EXPECT_FALSE(shown(kSettings));
   }
-  EXPECT_EQ(prefs().all().size(), 1u) << "only Car0: no scheme is stored";
+  EXPECT_EQ(prefs().all().size(), 2u) << "only Car0 and the consent answer: no scheme is stored";
 }
 
 TEST_F(SettingsTest, ControlCheckerCyclesWheelButtonsTiltAndLeavesBothSetAlone) {

@@ -1,0 +1,126 @@
+// --print-ad-config: loads the start-up scene (the ad configuration with its
+// scene values), lets the remote settings service report (its cached copy,
+// then the address of --remote-settings or the product's setting), and
+// prints every ad configuration field in declared order as
+// FIELD<TAB>VALUE<TAB>SOURCE, SOURCE being where the value came from:
+// "remote" (a remote key delivered a value of the field's type), "scene"
+// (the start-up scene sets it) or "built-in". Strings print as they are
+// (tabs and line breaks escaped), switches as true/false, numbers and
+// positions as numbers, lists as JSON, ad objects as "empty" (none exists
+// before the networks start). A publisher sees what a configuration would
+// do before shipping it.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/core/AdsDataManager.h"
+#include "ads/core/ZorvoRemote.h"
+#include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/net/remote_settings.h"
+
+namespace tr {
+namespace {
+
+// Field names the start-up scene sets on its AdsDataManager.
+std::set<std::string> sceneFields(const Engine& engine) {
+  std::set<std::string> out;
+  const auto& build = const_cast<Engine&>(engine).scenes().buildList();
+  if (build.empty()) return out;
+  std::ifstream in(engine.assetDir() + "/scenes/" + build[0] + ".json");
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return out;
+  std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& o) {
+    if (!o.is_object()) return;
+    if (o.contains("components") && o["components"].is_array())
+      for (const auto& c : o["components"])
+        if (c.is_object() && c.value("type", "") == "AdsDataManager")
+          for (auto& [k, v] : c.items())
+            if (k != "type") out.insert(k);
+    if (o.contains("children") && o["children"].is_array())
+      for (const auto& ch : o["children"]) visit(ch);
+  };
+  if (doc.contains("objects") && doc["objects"].is_array())
+    for (const auto& o : doc["objects"]) visit(o);
+  return out;
+}
+
+std::string escaped(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\t')
+      out += "\\t";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string text(const nlohmann::json& v) { return v.is_string() ? escaped(v.get<std::string>()) : v.dump(); }
+
+// Runs frames until the service has reported and no fetch is under way.
+void awaitRemote(Engine& engine, RemoteSettingsService& rs) {
+  auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+  engine.runFrames(2);
+  while ((rs.fetching() || rs.reportsDelivered() == 0) && elapsed() < std::chrono::seconds(30)) {
+    engine.runFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  engine.runFrames(2);  // the last report reaches its listeners
+}
+
+}  // namespace
+
+int runPrintAdConfig(Engine& engine, const CliOptions&) {
+  if (!engine.scenes().loadNow(0)) {
+    std::fprintf(stderr, "tarmac-run: the start-up scene did not load; see the log\n");
+    return 1;
+  }
+  engine.runFrames(1);
+  AdsDataManager* config = AdsDataManager::Instance.get();
+  if (!config) {
+    std::fprintf(stderr, "tarmac-run: the start-up scene carries no ad configuration (AdsDataManager)\n");
+    return 1;
+  }
+  RemoteSettingsService* rs = RemoteSettingsService::of(engine);
+  if (rs) {
+    if (!rs->started()) rs->start();
+    awaitRemote(engine, *rs);
+  }
+  // Which fields a delivered remote value fed.
+  std::set<std::string> remote;
+  if (rs)
+    for (const RemoteKey& k : ZorvoRemote::keys()) {
+      auto it = rs->values().find(std::string_view(k.key));
+      if (it == rs->values().end()) continue;
+      bool fits = k.boolField ? std::holds_alternative<bool>(it->second)
+                              : std::holds_alternative<std::string>(it->second);
+      if (fits) remote.insert(k.field);
+    }
+  std::set<std::string> scene = sceneFields(engine);
+  std::string out;
+  for (const FieldInfo& f : AdsDataManager::staticType().fields) {
+    const char* source = remote.count(f.name) ? "remote" : scene.count(f.name) ? "scene" : "built-in";
+    out += f.name + "\t" + text(f.dump(config)) + "\t" + source + "\n";
+  }
+  const std::pair<const char*, bool> handles[] = {
+      {"smallBanner", bool(config->smallBanner)},       {"mediumBanner", bool(config->mediumBanner)},
+      {"largeBanner", bool(config->largeBanner)},       {"adaptiveBanner", bool(config->adaptiveBanner)},
+      {"InterstitialAd", bool(config->InterstitialAd)}, {"rewardBasedVideoAd", bool(config->rewardBasedVideoAd)}};
+  for (auto& [name, held] : handles) out += std::string(name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
+  std::cout << out;
+  return 0;
+}
+
+}  // namespace tr

@@ -1,0 +1,146 @@
+// Panels that fire their placement as they are shown or hidden, and the
+// object that freezes the game while a full-screen ad stands.
+#include "ad_kit_fixture.h"
+#include "ads/core/AdStopGame.h"
+#include "ads/core/PanelAdsController.h"
+#include "platform/audio/audio_source.h"
+
+namespace tr::test {
+namespace {
+
+class PanelAds : public AdKitTest {
+ protected:
+  void SetUp() override {
+    AdKitTest::SetUp();
+    AdSimConfig sim = AdSimConfig::forTests();
+    sim.secondary.fill = AdFillRule::only({"video"});
+    platform->setSim(sim);
+    nlohmann::json cfg = fullConfig();
+    cfg["SplashLoadingAdsOnOff"] = false;
+    for (const char* k : {"FailAdsOnOff", "PauseAdsOnOff", "CompleteAdsOnOff", "LevelLoadingAdsOnOff", "ExitAdsOnOff"})
+      cfg[k] = true;
+    for (const char* k : {"FailAds", "PauseAds", "CompleteAds", "LevelLoadingAds", "ExitAds"}) cfg[k] = "Z";
+    ASSERT_NO_FATAL_FAILURE(loadKit(cfg));
+    starter().InitAds();
+    ASSERT_TRUE(until([&] { return platform->secondary().isReady("video"); }));
+  }
+  GameObject* panel(PanelType type, ShowStatus status, bool active) {
+    GameObject* p = te->engine->createObject("Panel");
+    p->setActive(active);
+    auto* c = p->addComponent<PanelAdsController>();
+    c->panelType = type;
+    c->showStatus = status;
+    return p;
+  }
+  // Placement shows that reached the secondary network, after the ad closed.
+  size_t shows() {
+    frames(3);
+    size_t n = watcher.started.size();
+    if (platform->fullScreenAdShowing()) {
+      until([&] { return platform->pressSkip().empty() || platform->pressClose().empty(); });
+      until([&] { return !platform->fullScreenAdShowing(); });
+      until([&] { return platform->secondary().isReady("video"); });
+    }
+    return n;
+  }
+};
+
+TEST_F(PanelAds, OnPanelShownFiresWhenThePanelIsSwitchedOnEachTime) {
+  GameObject* p = panel(PanelType::Fail, ShowStatus::OnPanelShown, false);
+  EXPECT_EQ(shows(), 0u);
+  p->setActive(true);
+  EXPECT_EQ(shows(), 1u);
+  p->setActive(false);
+  EXPECT_EQ(shows(), 1u) << "hiding it does nothing";
+  p->setActive(true);
+  EXPECT_EQ(shows(), 2u) << "a panel shown twice tries twice";
+}
+
+TEST_F(PanelAds, OnPanelHiddenDoesNothingWhenShownAndFiresWhenHidden) {
+  GameObject* p = panel(PanelType::Pause, ShowStatus::OnPanelHidden, false);
+  p->setActive(true);
+  EXPECT_EQ(shows(), 0u);
+  p->setActive(false);
+  EXPECT_EQ(shows(), 1u);
+}
+
+TEST_F(PanelAds, APanelTypeOutsideTheTableDoesNothingAndAMissingControllerIsLogged) {
+  GameObject* p = panel(PanelType(9), ShowStatus::OnPanelShown, false);
+  LogCapture log;
+  p->setActive(true);
+  EXPECT_EQ(shows(), 0u);
+  EXPECT_TRUE(log.lines().empty());
+
+  te->world().destroy(AdsController::Instance->gameObject().ref());
+  frames(1);
+  GameObject* q = panel(PanelType::Fail, ShowStatus::OnPanelShown, false);
+  q->setActive(true);
+  EXPECT_TRUE(log.contains("no AdsController is registered", LogLevel::Error));
+  bool fromPanel = false;
+  for (auto& l : log.lines()) fromPanel |= l.context.find("PanelAdsController") != std::string::npos;
+  EXPECT_TRUE(fromPanel);
+}
+
+TEST_F(AdKitTest, AdStopGameFreezesTimeAndAudioHidesTheBannersAndGivesThemBack) {
+  ASSERT_NO_FATAL_FAILURE(loadKit(fullConfig()));
+  ASSERT_NO_FATAL_FAILURE(startAndLoad());
+  ASSERT_TRUE(until([&] { return config().adaptiveBanner->isVisible(); }));
+  config().smallBanner->show();
+  struct Before {
+    float scale;
+    bool paused;
+  };
+  for (Before before : {Before{1.f, false}, Before{0.25f, true}}) {
+    te->engine->time().setTimeScale(before.scale);
+    AudioListener::setPause(before.paused);
+    GameObject* ad = te->engine->createObject("Ad");
+    ad->addComponent<AdStopGame>();
+    frames(1);
+    EXPECT_EQ(te->engine->time().timeScale(), 0.f);
+    EXPECT_TRUE(AudioListener::pause());
+    for (BannerHandle* b : {&config().smallBanner, &config().mediumBanner, &config().largeBanner, &config().adaptiveBanner})
+      EXPECT_FALSE((*b)->isShown());
+    double t = te->engine->time().time();
+    frames(10);
+    EXPECT_EQ(te->engine->time().time(), t) << "the level does not go on under the ad";
+    ObjectRef ref = ad->ref();
+    ad->setActive(false);
+    EXPECT_EQ(te->engine->time().timeScale(), before.scale);
+    EXPECT_EQ(AudioListener::pause(), before.paused);
+    frames(1);
+    EXPECT_FALSE(ref) << "each ad object acts once";
+  }
+}
+
+TEST_F(AdKitTest, AdStopGameWithoutAnAdConfigurationStillFreezes) {
+  GameObject* ad = te->engine->createObject("Ad");
+  ad->addComponent<AdStopGame>();
+  frames(1);
+  EXPECT_EQ(te->engine->time().timeScale(), 0.f);
+  EXPECT_TRUE(AudioListener::pause());
+  ad->setActive(false);
+  EXPECT_EQ(te->engine->time().timeScale(), 1.f);
+  EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(AdKitTest, AnInterstitialShownByAPlacementFreezesTheGameUntilItCloses) {
+  nlohmann::json cfg = fullConfig();
+  cfg["CompleteAdsOnOff"] = true;
+  cfg["CompleteAds"] = "AZ";
+  ASSERT_NO_FATAL_FAILURE(loadKit(cfg));
+  ASSERT_NO_FATAL_FAILURE(startAndLoad());
+  controller().ShowCompleteAds();
+  ASSERT_TRUE(until([&] { return platform->fullScreenAdShowing(); }));
+  frames(2);
+  EXPECT_EQ(te->engine->time().timeScale(), 0.f);
+  EXPECT_TRUE(AudioListener::pause());
+  ASSERT_TRUE(until([&] { return platform->pressClose().empty(); }));
+  ASSERT_TRUE(until([&] { return !platform->fullScreenAdShowing(); }));
+  frames(2);
+  EXPECT_EQ(te->engine->time().timeScale(), 1.f);
+  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_TRUE(te->world().findObjectsOfType<AdStopGame>(true).empty());
+}
+
+}  // namespace
+}  // namespace tr::test
