@@ -17,6 +17,7 @@ import os
 import sys
 
 from scenes import ads_core
+from scenes import promo
 from scenes import rewarded
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -640,6 +641,7 @@ def main():
     write("scenes/Startup.json", rewarded.add_to_startup(startup_scene()))
     write("scenes/MainMenu.json", main_menu_scene())
     write("scenes/garage.json", rewarded.add_to_menu(garage_scene()))
+    promo.add_cross_promotion(sys.modules[__name__])
 
 
 if __name__ == "__main__":
