@@ -106,6 +106,11 @@ int runApp(const CliOptions& o) {
   engine.addSystem(std::make_unique<UiInputSystem>());
   installPhysics(engine);
   installAudio(engine, o.headless);
+  if (!installAdServices(engine, o, &err)) {
+    std::fprintf(stderr, "tarmac-run: %s\n", err.c_str());
+    return 1;
+  }
+  if (o.adShowcase) return runAdShowcase(engine, o);
 
   if (o.checkLevels) return runCheckLevels(engine, o);
   if (o.demo) return runDemo(engine, o);

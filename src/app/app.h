@@ -17,5 +17,9 @@ int runDemo(Engine& engine, const CliOptions& options);
 bool installRenderer(Engine& engine, const CliOptions& options, std::string* why);
 void installPhysics(Engine& engine);
 void installAudio(Engine& engine, bool headless);
+// The ad networks, the remote settings service and web requests; false
+// (with the reason) for an ad simulation file that cannot be used.
+bool installAdServices(Engine& engine, const CliOptions& options, std::string* why);
+int runAdShowcase(Engine& engine, const CliOptions& options);
 
 }  // namespace tr

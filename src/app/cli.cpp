@@ -32,6 +32,8 @@ const char* cliUsage() {
          "  --check-levels MODE[:FROM-TO]  (with --headless) drive every level of a mode and report\n"
          "  --demo                 play the whole road from the start-up screen to the next level\n"
          "  --screenshot FILE      write the frame after --frames N as a PNG and exit\n"
+         "  --ad-sim FILE          ad networks' fill, latency and video length from a JSON file (or $TR_AD_SIM)\n"
+         "  --remote-settings URL|FILE  fetch the remote settings from this address or file\n"
          "  --help                 this text\n";
 }
 
@@ -103,6 +105,14 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
       o.checkLevels = v;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--ad-sim") {
+      if (!value(v)) return false;
+      o.adSim = v;
+    } else if (a == "--remote-settings") {
+      if (!value(v)) return false;
+      o.remoteSettings = v;
+    } else if (a == "--ad-sim-showcase") {
+      o.adShowcase = true;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       o.screenshot = v;

@@ -21,6 +21,9 @@ struct CliOptions {
   std::optional<std::string> checkLevels;  // MODE[:FROM-TO]
   bool demo = false;
   std::optional<std::string> screenshot;
+  std::optional<std::string> adSim;            // ad simulation file
+  std::optional<std::string> remoteSettings;   // URL or file
+  bool adShowcase = false;                     // hidden: shows each ad kind in turn
 };
 
 // Parses argv; on a bad flag or value returns false with a one-line message.

@@ -1,0 +1,226 @@
+#include "platform/net/web_request_system.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/engine.h"
+#include "platform/image/image_codec.h"
+#include "platform/net/image_request.h"
+#include "platform/render/texture.h"
+
+namespace tr {
+namespace {
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The picture's size from its header, without decoding; false if unknown.
+constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool peekImageSize(const std::vector<uint8_t>& b, uint32_t& w, uint32_t& h) {
+  if (b.size() >= 24 && std::equal(kPng, kPng + 8, b.begin())) {
+    w = be32(&b[16]);
+    h = be32(&b[20]);
+    return true;
+  }
+  if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+    size_t i = 2;
+    while (i + 9 < b.size()) {
+      if (b[i] != 0xFF) return false;
+      uint8_t m = b[i + 1];
+      if (m == 0xFF) {
+        ++i;
+        continue;
+      }
+      size_t len = size_t(b[i + 2]) << 8 | b[i + 3];
+      bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+      if (sof) {
+        h = uint32_t(b[i + 5]) << 8 | b[i + 6];
+        w = uint32_t(b[i + 7]) << 8 | b[i + 8];
+        return true;
+      }
+      if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {
+        i += 2;
+        continue;
+      }
+      i += 2 + len;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+size_t WebRequestSystem::onData(char* p, size_t size, size_t n, void* user) {
+  auto* r = static_cast<ImageRequest*>(user);
+  size_t len = size * n;
+  if (r->body_.size() + len > r->limits().maxBodyBytes) return 0;  // ends it with a write error
+  r->body_.insert(r->body_.end(), reinterpret_cast<uint8_t*>(p), reinterpret_cast<uint8_t*>(p) + len);
+  return len;
+}
+
+WebRequestSystem::WebRequestSystem() { multi_ = curl_multi_init(); }
+
+WebRequestSystem::~WebRequestSystem() {
+  auto reqs = requests_;
+  for (auto& r : reqs) {
+    if (r->decoding_.valid()) r->decoding_.wait();
+    remove(*r);
+    r->finish(true, "the engine stopped");
+  }
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+WebRequestSystem* WebRequestSystem::current() {
+  Engine* e = Engine::current();
+  return e ? e->system<WebRequestSystem>() : nullptr;
+}
+
+bool WebRequestSystem::add(const std::shared_ptr<ImageRequest>& r, std::string* why) {
+  if (!multi_) {
+    if (why) *why = "cannot start web requests";
+    return false;
+  }
+  CURL* c = curl_easy_init();
+  if (!c) {
+    if (why) *why = "cannot start a transfer";
+    return false;
+  }
+  const ImageRequestLimits& l = r->limits();
+  curl_easy_setopt(c, CURLOPT_URL, r->url().c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(l.maxRedirects));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.maxBodyBytes));
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, r.get());
+  curl_easy_setopt(c, CURLOPT_PRIVATE, r.get());
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r->curlError_);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, "TarmacRun/1");
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), c) != CURLM_OK) {
+    curl_easy_cleanup(c);
+    if (why) *why = "cannot start a transfer";
+    return false;
+  }
+  r->easy_ = c;
+  r->system_ = this;
+  requests_.push_back(r);
+  return true;
+}
+
+void WebRequestSystem::remove(ImageRequest& r) {
+  if (r.easy_) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(r.easy_));
+    curl_easy_cleanup(static_cast<CURL*>(r.easy_));
+    r.easy_ = nullptr;
+  }
+  r.system_ = nullptr;
+  std::erase_if(requests_, [&](auto& p) { return p.get() == &r; });
+}
+
+void WebRequestSystem::finishTransfer(ImageRequest& r, int code) {
+  CURL* c = static_cast<CURL*>(r.easy_);
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  r.responseCode_ = status;
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), c);
+  curl_easy_cleanup(c);
+  r.easy_ = nullptr;
+  const ImageRequestLimits& l = r.limits();
+  if (code != CURLE_OK) {
+    std::string e;
+    if (code == CURLE_WRITE_ERROR || code == CURLE_FILESIZE_EXCEEDED)
+      e = "the answer is larger than " + std::to_string(l.maxBodyBytes) + " bytes";
+    else if (code == CURLE_TOO_MANY_REDIRECTS)
+      e = "more than " + std::to_string(l.maxRedirects) + " redirects";
+    else if (code == CURLE_UNSUPPORTED_PROTOCOL)
+      e = "only http and https addresses are allowed";
+    else if (code == CURLE_OPERATION_TIMEDOUT)
+      e = std::string("timed out") + (r.curlError_[0] ? std::string(" (") + r.curlError_ + ")" : "");
+    else
+      e = r.curlError_[0] ? std::string(r.curlError_) : std::string(curl_easy_strerror(CURLcode(code)));
+    r.body_.clear();
+    r.system_ = nullptr;
+    r.finish(true, e);
+    return;
+  }
+  r.downloadDone_ = true;
+  if (status >= 400) {
+    r.system_ = nullptr;
+    r.finish(false, "HTTP/1.1 " + std::to_string(status) + " the server refused the image");
+    return;
+  }
+  // Decoding runs on a worker; the request ends when it is back.
+  ImageRequest* raw = &r;
+  r.decoding_ = std::async(std::launch::async, [raw] {
+    uint32_t w = 0, h = 0;
+    int cap = raw->limits().maxImageSide;
+    if (peekImageSize(raw->body_, w, h) && (w > uint32_t(cap) || h > uint32_t(cap))) {
+      raw->error_ = "the image is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                    std::to_string(cap) + " pixels a side";
+      return;
+    }
+    Image img;
+    std::string why;
+    if (!decodeImage(raw->body_, img, &why)) {
+      raw->error_ = "not a PNG or JPEG image: " + why;
+      return;
+    }
+    if (img.width > cap || img.height > cap) {
+      raw->error_ = "the image is larger than " + std::to_string(cap) + " pixels a side";
+      return;
+    }
+    auto t = std::make_shared<Texture>();
+    t->name = raw->url();
+    t->width = img.width;
+    t->height = img.height;
+    t->rgba = std::move(img.rgba);
+    raw->texture_ = std::move(t);
+    raw->decoded_ = true;
+  });
+}
+
+void WebRequestSystem::poll() {
+  if (!multi_) return;
+  auto* m = static_cast<CURLM*>(multi_);
+  int running = 0;
+  curl_multi_perform(m, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    ImageRequest* r = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+    if (r) finishTransfer(*r, int(msg->data.result));
+  }
+  // Requests whose decode is back, or which ended without one.
+  std::vector<std::shared_ptr<ImageRequest>> ended;
+  for (auto& r : requests_) {
+    if (r->easy_) continue;
+    if (r->decoding_.valid()) {
+      if (r->decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+      r->decoding_.get();
+      if (r->decoded_) r->finish(false, "");
+      else r->finish(true, r->error_);
+    }
+    ended.push_back(r);
+  }
+  for (auto& r : ended) {
+    r->system_ = nullptr;
+    std::erase_if(requests_, [&](auto& p) { return p == r; });
+  }
+}
+
+WebRequestSystem& installWebRequests(Engine& engine) {
+  if (auto* s = engine.system<WebRequestSystem>()) return *s;
+  auto s = std::make_unique<WebRequestSystem>();
+  auto& ref = *s;
+  engine.addSystem(std::move(s));
+  return ref;
+}
+
+}  // namespace tr
