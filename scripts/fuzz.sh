@@ -11,6 +11,7 @@
 #                                    in parallel until 10^7 executions or
 #                                    SECONDS (default 3600) each; logs and a
 #                                    summary of every target in build/fuzz/long/
+#   scripts/fuzz.sh summary          that summary again
 #
 # Seeds live in fuzz/corpus/TARGET (our own files, plus every input that
 # once crashed a target, named regress-*). What a run adds goes to
@@ -43,7 +44,10 @@ binary() {
   echo "$b"
 }
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+# A small quarantine, and freed memory handed back soon: the decoders may
+# allocate 256 MB for one picture, and a shared machine's OOM killer looks
+# at the whole process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}:quarantine_size_mb=32:allocator_release_to_os_interval_ms=1000"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 # One fuzzing run: fresh inputs into build/fuzz/corpus/T, seeds read from fuzz/corpus/T.
@@ -53,6 +57,25 @@ run() {
   mkdir -p "$build/corpus/$name" "$build/artifacts/$name"
   "$b" -artifact_prefix="$build/artifacts/$name/" -close_fd_mask=3 -timeout=30 -rss_limit_mb=3072 "$@" \
     "$build/corpus/$name" "$root/fuzz/corpus/$name"
+}
+
+# The figures of the last long run of every target.
+summary() {
+  {
+    printf '%-8s %12s %9s %8s %8s %7s %s\n' target executions exec/s seconds cov corpus result
+    for n in $(targets); do
+      l="$build/long/$n.log"
+      runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$l" | grep -oE '[0-9]+$' || echo '?')
+      eps=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$l" | grep -oE '[0-9]+$' || echo '?')
+      cov=$(grep -oE 'cov: [0-9]+' "$l" | tail -1 | grep -oE '[0-9]+' || echo '?')
+      secs_used=$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$l" | grep -oE '[0-9]+ second' | grep -oE '[0-9]+' || echo '?')
+      files=$(ls "$build/corpus/$n" 2>/dev/null | wc -l)
+      seeds=$(ls "$root/fuzz/corpus/$n" | wc -l)
+      result=$(grep -q '^exit 0$' "$l" && echo clean || echo "FAILED (see $l)")
+      printf '%-8s %12s %9s %8s %8s %7s %s\n' "$n" "$runs" "$eps" "$secs_used" "$cov" "$((files + seeds))" "$result"
+    done
+  } | tee "$build/long/summary.txt"
+  ! grep -q FAILED "$build/long/summary.txt"
 }
 
 case "${1:-}" in
@@ -84,23 +107,10 @@ case "${1:-}" in
       pids+=($!)
     done
     for p in "${pids[@]}"; do wait "$p" || true; done
-    {
-      printf '%-8s %12s %9s %8s %8s %7s %s\n' target executions exec/s seconds cov corpus result
-      for n in $(targets); do
-        l="$build/long/$n.log"
-        runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$l" | grep -oE '[0-9]+$' || echo '?')
-        eps=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$l" | grep -oE '[0-9]+$' || echo '?')
-        cov=$(grep -oE 'cov: [0-9]+' "$l" | tail -1 | grep -oE '[0-9]+' || echo '?')
-        secs_used=$(grep -oE 'Done [0-9]+ runs in [0-9]+ second' "$l" | grep -oE '[0-9]+ second' | grep -oE '[0-9]+' || echo '?')
-        files=$(ls "$build/corpus/$n" 2>/dev/null | wc -l)
-        seeds=$(ls "$root/fuzz/corpus/$n" | wc -l)
-        result=$(grep -q '^exit 0$' "$l" && echo clean || echo "FAILED (see $l)")
-        printf '%-8s %12s %9s %8s %8s %7s %s\n' "$n" "$runs" "$eps" "$secs_used" "$cov" "$((files + seeds))" "$result"
-      done
-    } | tee "$build/long/summary.txt"
-    ! grep -q FAILED "$build/long/summary.txt"
+    summary
     ;;
-  ""|-h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//' ;;
+  summary) summary ;;
+  ""|-h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' ;;
   *)
     [ $# -eq 2 ] || { echo "usage: scripts/fuzz.sh TARGET SECONDS (or build, list, check, long)" >&2; exit 2; }
     run "$1" -max_total_time="$2" -print_final_stats=1
