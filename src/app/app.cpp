@@ -1,9 +1,12 @@
 #include "app/app.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/asset_dir.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,28 +21,50 @@
 namespace tr {
 namespace {
 
-bool startScene(Engine& engine, const CliOptions& o) {
-  int index = 0;
-  if (o.scene) {
-    const std::string& s = *o.scene;
-    char* end = nullptr;
-    long n = std::strtol(s.c_str(), &end, 10);
-    if (!s.empty() && end && *end == 0) {
-      index = int(n);
-    } else {
-      index = engine.scenes().buildIndexOf(s);
-      if (index < 0) {
-        std::fprintf(stderr, "tarmac-run: no scene named '%s' in the build list\n", s.c_str());
-        return false;
-      }
+// The build index --scene names, or -1 with the message printed. A number
+// is checked against the build list before it is narrowed, so 4294967297
+// is not taken for 1.
+int sceneIndexFromCli(Engine& engine, const std::string& s) {
+  const size_t count = engine.scenes().buildList().size();
+  const size_t sign = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (s.size() > sign && s.find_first_not_of("0123456789", sign) == std::string::npos) {
+    long long n = 0;
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    auto r = std::from_chars(first, s.data() + s.size(), n);
+    if (r.ec != std::errc() || n < 0 || static_cast<unsigned long long>(n) >= count) {
+      std::fprintf(stderr, "tarmac-run: no scene at build index %s (the build list has 0..%zu)\n", s.c_str(),
+                   count ? count - 1 : 0);
+      return -1;
     }
-    if (index < 0 || index >= int(engine.scenes().buildList().size())) {
-      std::fprintf(stderr, "tarmac-run: no scene at build index %d\n", index);
-      return false;
-    }
+    return int(n);
   }
-  return engine.scenes().loadNow(index);
+  int index = engine.scenes().buildIndexOf(s);
+  if (index < 0) std::fprintf(stderr, "tarmac-run: no scene named '%s' in the build list\n", s.c_str());
+  return index;
 }
+
+// Scene loads that fail while the game runs: the load keeps the old scene,
+// which on the start-up screen means a loading screen for ever.
+class FailedLoads {
+ public:
+  FailedLoads() {
+    sink_ = Log::addSink([this](const LogLine& l) {
+      if (l.level == LogLevel::Error && l.context == "SceneManager" && l.message.starts_with("scene '") &&
+          l.message.find("was not loaded") != std::string::npos) {
+        ++count_;
+        last_ = l.message.substr(0, l.message.find(" was not loaded"));
+      }
+    });
+  }
+  ~FailedLoads() { Log::removeSink(sink_); }
+  int count() const { return count_; }
+  const std::string& last() const { return last_; }
+
+ private:
+  int sink_ = 0;
+  int count_ = 0;
+  std::string last_;
+};
 
 }  // namespace
 
@@ -47,6 +72,14 @@ int runApp(const CliOptions& o) {
   EngineOptions eo;
   eo.headless = o.headless;
   eo.dataDir = o.dataDir;
+  if (!o.printPrefs) {
+    AssetDirChoice assets = findAssetDir(o.assetDir, programDir());
+    if (assets.dir.empty()) {
+      std::fprintf(stderr, "tarmac-run: %s\n", assets.error.c_str());
+      return o.assetDir.empty() && !std::getenv("TARMAC_ASSET_DIR") ? 1 : 2;
+    }
+    eo.assetDir = assets.dir;
+  }
   Os::setHeadless(o.headless);
   Engine engine(eo);
   AudioSystem::reset();
@@ -82,7 +115,13 @@ int runApp(const CliOptions& o) {
 
   if (o.checkLevels) return runCheckLevels(engine, o);
   if (o.demo) return runDemo(engine, o);
-  if (!startScene(engine, o)) return 1;
+  int index = o.scene ? sceneIndexFromCli(engine, *o.scene) : 0;
+  if (index < 0) return 2;
+  FailedLoads failed;
+  if (!engine.scenes().loadNow(index)) {
+    std::fprintf(stderr, "tarmac-run: %s could not be loaded (the log above says why)\n", failed.last().c_str());
+    return 1;
+  }
 
   long frames = o.frames.value_or(-1);
   using Clock = std::chrono::steady_clock;
@@ -99,6 +138,17 @@ int runApp(const CliOptions& o) {
       last = now;
       engine.frame(std::min(dt, 0.1));
     }
+    if (failed.count() > 0 && engine.scenes().activeBuildIndex() == 0) {
+      // The start-up screen can never move on.
+      std::fprintf(stderr, "tarmac-run: %s could not be loaded (the log above says why); stopping\n",
+                   failed.last().c_str());
+      return 1;
+    }
+  }
+  if (failed.count() > 0) {
+    std::fprintf(stderr, "tarmac-run: %d scene load(s) failed during the run, the last: %s\n", failed.count(),
+                 failed.last().c_str());
+    return 1;
   }
   if (o.screenshot) {
     auto* r = RenderBridge::current();

@@ -21,6 +21,8 @@ const char* cliUsage() {
   return "usage: tarmac-run [options]\n"
          "  --headless             no window and no audio device; fixed 0.02 s frames, as fast as possible\n"
          "  --data-dir DIR         where the preference store lives (default $XDG_DATA_HOME/tarmac-run)\n"
+         "  --asset-dir DIR        the asset folder (default $TARMAC_ASSET_DIR, else assets/ beside the\n"
+         "                         program, else ../share/tarmac-run from the program's folder)\n"
          "  --scene NAME|INDEX     start in that scene instead of build index 0\n"
          "  --frames N             stop after N frames\n"
          "  --set-int KEY=N        store an integer preference before starting\n"
@@ -58,6 +60,13 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
         return false;
       }
       o.dataDir = v;
+    } else if (a == "--asset-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--asset-dir needs a directory";
+        return false;
+      }
+      o.assetDir = v;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       o.scene = v;

@@ -10,6 +10,7 @@ namespace tr {
 struct CliOptions {
   bool headless = false;
   std::string dataDir;
+  std::string assetDir;  // --asset-dir; empty = $TARMAC_ASSET_DIR or found beside the program
   std::optional<std::string> scene;  // name or build index
   std::optional<long> frames;
   std::vector<std::pair<std::string, int>> setInts;

@@ -30,7 +30,7 @@ void ItemManager::update() {
 }
 
 void ItemManager::AddScore(int value) {
-  TotalScore += value;
+  TotalScore = Prefs::saturatingAdd(TotalScore, value);  // stops at the 32-bit limit
   Prefs::setInt(keys::Coins, TotalScore);
   lastSynced_ = TotalScore;
   show();

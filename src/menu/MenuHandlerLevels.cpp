@@ -27,6 +27,33 @@ int MenuHandler::levelCountForMode(int mode) {
   }
 }
 
+// Stored progress read into its range, so a damaged or hand-edited value
+// neither locks every mode nor opens no level; the value stays stored as it
+// is (nothing is lost) and the log says what was read instead.
+int MenuHandler::storedModeUnlocked() const {
+  constexpr int kLastMode = 3;  // modes 0..3 (levelCountForMode)
+  int u = Prefs::getInt(keys::ModeUnlocked);
+  if (u < 0 || u > kLastMode) {
+    int nearest = std::clamp(u, 0, kLastMode);
+    logWarning("stored ModeUnlocked " + std::to_string(u) + " is outside 0.." + std::to_string(kLastMode) +
+               "; using " + std::to_string(nearest));
+    return nearest;
+  }
+  return u;
+}
+
+int MenuHandler::storedLevelPassed(int mode, int levelCount) const {
+  std::string key = Prefs::key(keys::LevelPassed, mode);
+  int d = Prefs::getInt(key);
+  if (d < 0 || d > levelCount) {
+    int nearest = std::clamp(d, 0, levelCount);
+    logWarning("stored " + key + " " + std::to_string(d) + " is outside 0.." + std::to_string(levelCount) +
+               "; using " + std::to_string(nearest));
+    return nearest;
+  }
+  return d;
+}
+
 void MenuHandler::WithForLoop() {
   GameObject* root = levelHandler.get();
   if (!root) return;
@@ -37,8 +64,7 @@ void MenuHandler::WithForLoop() {
 void MenuHandler::ModeCompleteCheck() {
   for (auto& b : modeSelection)
     if (b) b->setInteractable(false);
-  int u = Prefs::getInt(keys::ModeUnlocked);
-  if (u < 0) return;
+  int u = storedModeUnlocked();
   for (size_t i = 0; i < modeSelection.size() && i <= size_t(u); ++i)
     if (Button* b = modeSelection[i].get()) b->setInteractable(true);
 }
@@ -94,7 +120,7 @@ void MenuHandler::LevelCompleteCheck() {
   int shown = std::min(n, int(levelSelection.size()));
   for (int i = 0; i < shown; ++i)
     if (Button* b = levelSelection[size_t(i)].get()) b->gameObject().setActive(true);
-  int d = Prefs::getInt(Prefs::key(keys::LevelPassed, m));
+  int d = storedLevelPassed(m, n);
   int open = -1;  // last open position
   if (d >= 0 && d < n)
     open = d;

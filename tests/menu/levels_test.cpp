@@ -2,6 +2,7 @@
 // grid is rebuilt per mode, what a level click stores, and the timed load
 // of the level scene.
 #include "menu_fixture.h"
+#include "platform/core/log.h"
 #include "platform/ui/layout.h"
 
 namespace tr::test {
@@ -97,8 +98,10 @@ TEST_P(LevelGridByProgress, ShowsTheModesButtonsAndOpensFinishedLevelsAndTheNext
 INSTANTIATE_TEST_SUITE_P(
     Modes, LevelGridByProgress,
     ::testing::Values(ProgressCase{"mode2_passed5", 2, 5, 12, 6}, ProgressCase{"mode2_passed12_all", 2, 12, 12, 12},
-                      ProgressCase{"mode2_passed13_none", 2, 13, 12, 0},
-                      ProgressCase{"mode2_negative_none", 2, -1, 12, 0},
+                      // out of range: read as the nearest value in 0..N (with a warning)
+                      ProgressCase{"mode2_passed13_reads_as_12", 2, 13, 12, 12},
+                      ProgressCase{"mode2_negative_reads_as_0", 2, -1, 12, 1},
+                      ProgressCase{"mode0_passed_huge_reads_as_500", 0, 2147483647, 500, 500},
                       ProgressCase{"mode0_passed499", 0, 499, 500, 500},
                       ProgressCase{"mode1_passed40", 1, 40, 500, 41}, ProgressCase{"mode3_passed0", 3, 0, 20, 1},
                       ProgressCase{"mode7_counts_like_mode3", 7, 4, 20, 5}),
@@ -144,9 +147,14 @@ TEST_F(LevelsTest, ModeUnlockedBeyondTheModeButtonsOpensThemAllAndTheModePanel) 
   toModePanel();
   EXPECT_TRUE(shown(kModes));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(buttonAt(mode(i))->interactable) << i;
+  // A negative value (damaged store) reads as 0: mode 0 stays open rather
+  // than every mode locking, and the log says so.
   prefs().setInt("ModeUnlocked", -1);
+  LogCapture log;
   menu->ModeCompleteCheck();
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(buttonAt(mode(i))->interactable) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(buttonAt(mode(i))->interactable, i == 0) << i;
+  EXPECT_TRUE(log.contains("stored ModeUnlocked -1 is outside 0..3; using 0", LogLevel::Warning));
+  EXPECT_EQ(prefs().getInt("ModeUnlocked"), -1) << "the stored value is left as it is";
 }
 
 TEST_F(LevelsTest, BackButtons) {

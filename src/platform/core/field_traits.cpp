@@ -1,6 +1,11 @@
 #include "platform/core/field_traits.h"
 
+#include <cxxabi.h>
+
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -27,11 +32,11 @@ std::string LoadContext::where() const {
 }
 
 void LoadContext::deferObject(std::string path, ObjectSetter set) {
-  deferred_.push_back({std::move(path), {}, where(), std::move(set), nullptr});
+  deferred_.push_back({std::move(path), {}, where(), {}, std::move(set), nullptr});
 }
 
-void LoadContext::deferComponent(std::string path, std::string type, ComponentSetter set) {
-  deferred_.push_back({std::move(path), std::move(type), where(), nullptr, std::move(set)});
+void LoadContext::deferComponent(std::string path, std::string type, std::string fieldType, ComponentSetter set) {
+  deferred_.push_back({std::move(path), std::move(type), where(), std::move(fieldType), nullptr, std::move(set)});
 }
 
 Component* CopyContext::remap(Component* c) const {
@@ -50,6 +55,45 @@ bool splitRef(const nlohmann::json& j, std::string& path, std::string& type, Loa
   path = s.substr(0, hash);
   type = hash == std::string::npos ? "" : s.substr(hash + 1);
   return true;
+}
+
+bool toFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return false;
+  out = float(d);
+  return true;
+}
+
+bool toInt32(const nlohmann::json& j, int32_t& out) {
+  if (j.is_number_unsigned()) {
+    uint64_t u = j.get<uint64_t>();
+    if (u > uint64_t(INT32_MAX)) return false;
+    out = int32_t(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    int64_t x = j.get<int64_t>();
+    if (x < INT32_MIN || x > INT32_MAX) return false;
+    out = int32_t(x);
+    return true;
+  }
+  if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (!(d >= double(INT32_MIN) && d <= double(INT32_MAX)) || d != std::trunc(d)) return false;
+    out = int32_t(d);
+    return true;
+  }
+  return false;
+}
+
+std::string plainTypeName(const std::type_info& t) {
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string n = status == 0 && d ? d : t.name();
+  std::free(d);
+  size_t colon = n.rfind("::");
+  return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 }  // namespace detail
 

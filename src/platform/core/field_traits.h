@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -47,10 +48,12 @@ class LoadContext {
   using ObjectSetter = std::function<std::string(GameObject*)>;  // returns an error, or empty
   using ComponentSetter = std::function<bool(Component*)>;  // false: wrong type
   void deferObject(std::string path, ObjectSetter set);
-  void deferComponent(std::string path, std::string type, ComponentSetter set);
+  // `fieldType` is the name of the field's own type: naming it after '#'
+  // binds any component of that type (a base such as "#Collider").
+  void deferComponent(std::string path, std::string type, std::string fieldType, ComponentSetter set);
 
   struct Deferred {
-    std::string path, type, where;
+    std::string path, type, where, fieldType;
     ObjectSetter setObject;
     ComponentSetter setComponent;
   };
@@ -85,16 +88,20 @@ struct IsRecord<T, std::void_t<decltype(T::recordName())>> : std::true_type {};
 
 namespace detail {
 bool splitRef(const nlohmann::json& j, std::string& path, std::string& type, LoadContext& ctx);
+// A JSON number that fits a float (finite, within +-FLT_MAX); false otherwise.
+bool toFloat(const nlohmann::json& j, float& out);
+// A JSON integer, or a float holding a whole number, within int32; false otherwise.
+bool toInt32(const nlohmann::json& j, int32_t& out);
+// The unqualified C++ name of a type ("Collider" for tr::Collider).
+std::string plainTypeName(const std::type_info& t);
 }
 
 template <>
 struct FieldTraits<int32_t> {
   static bool load(const nlohmann::json& j, int32_t& v, LoadContext& ctx) {
-    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
-      return ctx.fail("expected an integer");
-    int64_t x = j.is_number_integer() ? j.get<int64_t>() : int64_t(j.get<double>());
-    if (x < INT32_MIN || x > INT32_MAX) return ctx.fail("integer out of 32-bit range");
-    v = int32_t(x);
+    if (!j.is_number()) return ctx.fail("expected an integer");
+    if (!detail::toInt32(j, v))
+      return ctx.fail(j.is_number_integer() ? "integer out of 32-bit range" : "expected an integer (32-bit)");
     return true;
   }
   static void copy(int32_t& d, const int32_t& s, CopyContext&) { d = s; }
@@ -105,7 +112,7 @@ template <>
 struct FieldTraits<float> {
   static bool load(const nlohmann::json& j, float& v, LoadContext& ctx) {
     if (!j.is_number()) return ctx.fail("expected a number");
-    v = j.get<float>();
+    if (!detail::toFloat(j, v)) return ctx.fail("number out of range");
     return true;
   }
   static void copy(float& d, const float& s, CopyContext&) { d = s; }
@@ -137,8 +144,10 @@ struct FieldTraits<std::string> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool load(const nlohmann::json& j, E& v, LoadContext& ctx) {
+    int32_t x = 0;
     if (!j.is_number_integer()) return ctx.fail("expected an enumeration number");
-    v = E(j.get<int>());
+    if (!detail::toInt32(j, x) || x < -1000 || x > 1000) return ctx.fail("enumeration number out of range");
+    v = E(x);
     return true;
   }
   static void copy(E& d, const E& s, CopyContext&) { d = s; }
@@ -154,7 +163,7 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
       return ctx.fail("expected an array of " + std::to_string(N) + " numbers");
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return ctx.fail("expected numbers in the array");
-      v[int(i)] = j[i].get<float>();
+      if (!detail::toFloat(j[i], v[int(i)])) return ctx.fail("number out of range at [" + std::to_string(i) + "]");
     }
     if (N == 4 && j.size() == 3) v[3 % N] = 1.f;
     return true;
@@ -220,7 +229,7 @@ struct FieldTraits<Ref<T>> {
     std::string path, type;
     if (!detail::splitRef(j, path, type, ctx)) return false;
     Ref<T>* slot = &v;
-    ctx.deferComponent(path, type.empty() ? std::string() : type, [slot](Component* c) {
+    ctx.deferComponent(path, type.empty() ? std::string() : type, detail::plainTypeName(typeid(T)), [slot](Component* c) {
       T* t = dynamic_cast<T*>(c);
       if (!t) return false;
       *slot = Ref<T>(t);

@@ -30,6 +30,9 @@ GameObject* PrefabLibrary::addFromJson(const std::string& name, const nlohmann::
   if (!doc.is_object() || !doc.contains("object")) return fail(file + ": a prefab file holds one \"object\"");
   if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
     return fail(file + ": the prefab contains itself");
+  if (loading_.size() >= size_t(SceneLoader::kMaxPrefabDepth))
+    return fail(file + ": prefabs nested inside prefabs deeper than " + std::to_string(SceneLoader::kMaxPrefabDepth) +
+                " levels");
   loading_.push_back(name);
   std::vector<GameObject*> roots;
   std::vector<std::string> errors;
@@ -70,6 +73,18 @@ GameObject* PrefabLibrary::get(std::string_view name, std::string* error) {
     return it->second.get();
   }
   std::string n(name);
+  if (auto bad = failed_.find(n); bad != failed_.end()) {
+    if (error) *error = bad->second;
+    return nullptr;
+  }
+  std::string why;
+  GameObject* t = load(n, &why);
+  if (!t) failed_[n] = why;
+  if (error) *error = why;
+  return t;
+}
+
+GameObject* PrefabLibrary::load(const std::string& n, std::string* error) {
   for (auto& [prefix, gen] : generators_) {
     if (!n.starts_with(prefix)) continue;
     if (auto doc = gen(n)) {

@@ -31,8 +31,9 @@ class PrefabLibrary {
   void addGenerator(std::string prefix, Generator g);
   bool hasGenerator(std::string_view prefix) const;
 
-  // The template, loading it on first use; null with *error set (and logged)
-  // when it cannot be loaded.
+  // The template, loading it on first use; null with *error set when it
+  // cannot be loaded. A broken prefab is read and logged once: later uses in
+  // the run get the same error without reading or logging it again.
   GameObject* get(std::string_view name, std::string* error = nullptr);
   // A copy of the template in a scene, under `parent` when given.
   GameObject* instantiate(std::string_view name, ObjectRef parent, SceneId scene);
@@ -50,8 +51,10 @@ class PrefabLibrary {
   std::vector<std::pair<std::string, Generator>> generators_;
   std::map<std::string, ObjectRef, std::less<>> templates_;
   std::vector<std::string> loading_;  // guards against a prefab that contains itself
+  std::map<std::string, std::string, std::less<>> failed_;  // broken prefabs and why
   std::vector<std::string> generated_;  // generated templates, least recently used first
   void usedGenerated(const std::string& name);
+  GameObject* load(const std::string& name, std::string* error);
 };
 
 }  // namespace tr

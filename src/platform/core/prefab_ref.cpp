@@ -18,9 +18,16 @@ bool FieldTraits<std::vector<PrefabRef>>::load(const nlohmann::json& j, std::vec
     std::string pat = j["pattern"].get<std::string>();
     size_t at = pat.find("{}");
     if (at == std::string::npos) return ctx.fail("the pattern needs a {} where the number goes");
-    int from = j["from"].get<int>(), to = j["to"].get<int>();
-    if (to < from || to - from > 100000) return ctx.fail("the range is empty or too large");
-    for (int i = from; i <= to; ++i) v.push_back({pat.substr(0, at) + std::to_string(i) + pat.substr(at + 2)});
+    int32_t from = 0, to = 0;
+    if (!detail::toInt32(j["from"], from) || !detail::toInt32(j["to"], to))
+      return ctx.fail("\"from\" and \"to\" must be 32-bit integers");
+    // 64-bit arithmetic: neither the size nor the counter can overflow.
+    const int64_t first = from, last = to;
+    if (last < first || last - first + 1 > kMaxPrefabRange)
+      return ctx.fail("the range " + std::to_string(first) + ".." + std::to_string(last) + " is empty or longer than " +
+                      std::to_string(kMaxPrefabRange));
+    v.reserve(size_t(last - first + 1));
+    for (int64_t i = first; i <= last; ++i) v.push_back({pat.substr(0, at) + std::to_string(i) + pat.substr(at + 2)});
     return true;
   }
   if (!j.is_array()) return ctx.fail("expected a list of prefab names or a {\"pattern\"...} range");

@@ -36,6 +36,7 @@ struct FieldTraits<PrefabRef> {
 // {"pattern": "Mode1Level/{}", "from": 1, "to": 500}.
 template <>
 struct FieldTraits<std::vector<PrefabRef>> {
+  static constexpr int64_t kMaxPrefabRange = 100000;
   static bool load(const nlohmann::json& j, std::vector<PrefabRef>& v, LoadContext& ctx);
   static void copy(std::vector<PrefabRef>& d, const std::vector<PrefabRef>& s, CopyContext&) { d = s; }
   static nlohmann::json dump(const std::vector<PrefabRef>& v);

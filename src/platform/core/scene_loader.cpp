@@ -1,11 +1,17 @@
 #include "platform/core/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "platform/core/log.h"
 #include "platform/core/prefab_library.h"
 #include "platform/core/reflect.h"
+#include "platform/core/scene_loader_json.h"
 #include "platform/core/world.h"
 
 namespace tr {
@@ -14,8 +20,12 @@ namespace {
 bool loadVec3(const nlohmann::json& j, Vec3& v, LoadContext& ctx, const char* what) {
   ctx.pushField(what);
   bool ok = true;
+  float f = 0;
   if (j.is_number() && std::string(what) == "scale") {
-    v = Vec3(j.get<float>());
+    if (detail::toFloat(j, f))
+      v = Vec3(f);
+    else
+      ok = ctx.fail("number out of range");
   } else {
     ok = FieldTraits<Vec3>::load(j, v, ctx);
   }
@@ -28,6 +38,10 @@ struct Builder {
   SceneId scene;
   World& world;
   std::vector<GameObject*> built;  // roots of this file
+  int depth = 0;                   // of the object being built
+  // Broken prefabs already reported in this file, with the count of later
+  // uses (reported once at the end, not once per use).
+  std::map<std::string, int> brokenPrefabs;
 
   bool applyCommon(const nlohmann::json& e, GameObject& o) {
     bool ok = true;
@@ -87,20 +101,32 @@ struct Builder {
 
   bool buildObject(const nlohmann::json& e, GameObject* parent) {
     if (!e.is_object()) return ctx.fail("an object entry must be a JSON object");
+    if (depth >= SceneLoader::kMaxObjectDepth)
+      return ctx.fail("objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                      " levels; the rest is refused");
     std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "Object";
     std::string path = parent ? parent->path() + "/" + name : name;
     ctx.pushObject(path);
     GameObject* o = nullptr;
     bool ok = true;
+    if (e.contains("name") && !e["name"].is_string()) {
+      ctx.pushField("name");
+      ok = ctx.fail("\"name\" must be a string");
+      ctx.popField();
+    }
     if (e.contains("prefab")) {
       if (!e["prefab"].is_string()) {
         ok = ctx.fail("\"prefab\" must be a prefab name");
+      } else if (auto seen = brokenPrefabs.find(e["prefab"].get<std::string>()); seen != brokenPrefabs.end()) {
+        ++seen->second;  // reported at its first use
+        ok = false;
       } else {
         std::string err;
         GameObject* tpl = PrefabLibrary::current() ? PrefabLibrary::current()->get(e["prefab"].get<std::string>(), &err)
                                                    : nullptr;
         if (!tpl) {
           ok = ctx.fail(err.empty() ? "no prefab library" : err);
+          brokenPrefabs[e["prefab"].get<std::string>()] = 0;
         } else {
           o = copyObject(*tpl, parent ? parent->ref() : ObjectRef(), scene, /*dormant=*/parent == nullptr);
           if (e.contains("name")) o->setName(name);
@@ -112,7 +138,9 @@ struct Builder {
       if (!parent) o->setDormant(true);
     }
     if (!parent) built.push_back(o);
+    ++depth;
     ok = applyCommon(e, *o) && ok;
+    --depth;
     ctx.popObject();
     return ok;
   }
@@ -153,8 +181,9 @@ struct Builder {
           break;
         }
       }
-      if (!set && !d.type.empty()) {
-        // a base type named in the reference ("#Collider")
+      if (!set && !d.type.empty() && d.type == d.fieldType) {
+        // the field's own (base) type named in the reference ("#Collider"):
+        // any component of that type
         for (auto& c : o->components())
           if (d.setComponent(c.get())) {
             set = true;
@@ -176,33 +205,69 @@ struct Builder {
 }  // namespace
 
 bool SceneLoader::readJson(const std::string& path, nlohmann::json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read '" + path + "'";
+  std::string text;
+  if (!readAssetFile(path, text, error)) return false;
+  return parseAssetJson(text, path, out, error);
+}
+
+bool SceneLoader::readAssetFile(const std::string& path, std::string& text, std::string& error) {
+  // Non-blocking, so a FIFO or device put where an asset belongs cannot
+  // stall the open; anything but a regular file is refused.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = "'" + path + "' is not valid JSON: " + e.what();
-    return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    error = "'" + path + "' is not a regular file";
+    ok = false;
+  } else if (ok && st.st_size > kMaxAssetFileBytes) {
+    error = "'" + path + "' is larger than " + std::to_string(kMaxAssetFileBytes >> 20) + " MB";
+    ok = false;
+  } else if (!ok) {
+    error = "cannot read '" + path + "': " + std::strerror(errno);
   }
-  return true;
+  if (ok) {
+    text.clear();
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = "cannot read '" + path + "': " + std::strerror(errno);
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      text.append(buf, size_t(n));
+      if (text.size() > size_t(kMaxAssetFileBytes)) {
+        error = "'" + path + "' is larger than " + std::to_string(kMaxAssetFileBytes >> 20) + " MB";
+        ok = false;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return ok;
 }
 
 bool SceneLoader::build(const nlohmann::json& list, const std::string& file, SceneId scene,
                         std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
   LoadContext ctx(file);
   World& world = *World::current();
-  Builder b{ctx, scene, world, {}, {}};
+  Builder b{ctx, scene, world, {}, 0, {}, {}};
   bool ok = true;
   if (!list.is_array()) {
     ok = ctx.fail("\"objects\" must be a list of objects");
   } else {
     for (size_t i = 0; i < list.size(); ++i) ok = b.buildObject(list[i], nullptr) && ok;
   }
+  for (auto& [prefab, more] : b.brokenPrefabs)
+    if (more > 0)
+      b.errorAt("'" + file + "'", "prefab '" + prefab + "' is used " + std::to_string(more) +
+                                      " more time(s) in this file (reported once)");
   if (ok) ok = b.resolve();
   if (!ok) {
     errors = ctx.errors();
@@ -213,6 +278,41 @@ bool SceneLoader::build(const nlohmann::json& list, const std::string& file, Sce
   }
   roots = b.built;
   return true;
+}
+
+bool SceneLoader::checkSceneDocument(const nlohmann::json& doc, const std::string& file,
+                                     std::vector<std::string>& errors) {
+  LoadContext ctx(file);
+  if (doc.contains("name") && !doc["name"].is_string()) {
+    ctx.pushField("name");
+    ctx.fail("the scene's \"name\" must be a string");
+    ctx.popField();
+  }
+  if (doc.contains("settings")) {
+    const auto& st = doc["settings"];
+    ctx.pushField("settings");
+    if (!st.is_object()) {
+      ctx.fail("\"settings\" must be an object like {\"sky\": \"default\", \"fog\": [60, 260]}");
+    } else {
+      for (auto it = st.begin(); it != st.end(); ++it) {
+        ctx.pushField(it.key());
+        const auto& v = it.value();
+        float f = 0;
+        if (it.key() == "sky") {
+          if (!v.is_string()) ctx.fail("a sky is a name from skies.json");
+        } else if (it.key() == "fog") {
+          if (!v.is_array() || v.size() != 2 || !detail::toFloat(v[0], f) || !detail::toFloat(v[1], f))
+            ctx.fail("fog is [start, end] in metres");
+        } else {
+          Log::warning("SceneLoader", ctx.where() + ": unknown scene setting '" + it.key() + "' is ignored (known: sky, fog)");
+        }
+        ctx.popField();
+      }
+    }
+    ctx.popField();
+  }
+  errors = ctx.errors();
+  return errors.empty();
 }
 
 GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant) {

@@ -29,8 +29,23 @@ class SceneLoader {
   static bool build(const nlohmann::json& list, const std::string& file, SceneId scene,
                     std::vector<GameObject*>& roots, std::vector<std::string>& errors);
 
-  // Reads and parses a JSON file; false with a message naming the file.
+  // Reads and parses a JSON file; false with a message naming the file and,
+  // where it can, the object and field (numbers out of range, nesting past
+  // kMaxAssetJsonDepth, a FIFO or device in place of the file included).
   static bool readJson(const std::string& path, nlohmann::json& out, std::string& error);
+  // The bytes of a regular file of at most kMaxAssetFileBytes; never blocks
+  // on a FIFO.
+  static bool readAssetFile(const std::string& path, std::string& text, std::string& error);
+  static constexpr long kMaxAssetFileBytes = 64L << 20;
+
+  // Checks the parts of a scene document besides its objects ("name",
+  // "settings"); false with the problems in `errors`.
+  static bool checkSceneDocument(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors);
+
+  // Objects nested deeper than this (children, and prefabs inside prefabs)
+  // are refused: the loader and the copy both recurse per level.
+  static constexpr int kMaxObjectDepth = 64;
+  static constexpr int kMaxPrefabDepth = 16;
 };
 
 // Copies an object with all children and components. References that point

@@ -96,6 +96,7 @@ bool SceneManager::loadNow(int index) {
   };
   if (!SceneLoader::readJson(file, doc, err)) return reject({err});
   if (!doc.is_object() || !doc.contains("objects")) return reject({"'" + file + "': a scene file holds \"objects\""});
+  if (std::vector<std::string> bad; !SceneLoader::checkSceneDocument(doc, file, bad)) return reject(bad);
 
   World& world = *World::current();
   SceneId id = nextId_++;

@@ -1,11 +1,16 @@
 #include "platform/prefs/pref_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <climits>
 #include <cstdint>
+#include <cctype>
 #include <cstring>
-#include <fstream>
 
 #include "platform/core/log.h"
 
@@ -56,15 +61,35 @@ int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
                            SQLITE_STATIC);
 }
 
+// What stands at `path`: nothing, a regular file, or something else (a
+// FIFO, device, socket or directory). Never blocks: a FIFO is only stat'ed.
+enum class Kind { Missing, Regular, Other, Unknown };
+Kind kindOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? Kind::Missing : Kind::Unknown;
+  return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
 // True when the file exists with bytes that cannot start an SQLite database.
 // Checked before SQLite sees the file: opening such a file read-write makes
 // SQLite delete the -wal and -shm beside it, which we want to keep with it.
+// Opened non-blocking and checked again after the open, so nothing put in
+// the file's place can stall the read.
 bool hasForeignHeader(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
   char head[16] = {};
-  in.read(head, sizeof head);
-  std::streamsize got = in.gcount();
+  ssize_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    while (got < ssize_t(sizeof head)) {
+      ssize_t n = ::read(fd, head + got, sizeof head - size_t(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+  }
+  ::close(fd);
   if (got == 0) return false;  // an empty file is a new, empty database
   return got < 16 || std::memcmp(head, "SQLite format 3", 16) != 0;
 }
@@ -96,7 +121,18 @@ PrefDatabase::Status PrefDatabase::open(const std::string& file, std::vector<Pre
                                         std::string* error) {
   close();
   file_ = file;
+  readOnly_ = false;
+  readOnlyReason_.clear();
   rows->clear();
+  // A FIFO (or device, or socket) named like the store or its companions
+  // would block SQLite's first read for ever.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::string path = file + suffix;
+    if (kindOf(path) == Kind::Other) {
+      *error = path + " is not a regular file; refusing to open it";
+      return Status::Failed;
+    }
+  }
   if (hasForeignHeader(file)) {
     *error = "file is not a database";
     return Status::Corrupt;
@@ -106,14 +142,78 @@ PrefDatabase::Status PrefDatabase::open(const std::string& file, std::vector<Pre
   if (rc != SQLITE_OK) {
     *error = message("cannot open");
     status = statusFor(rc);
+  } else if (sqlite3_db_readonly(db_, "main") == 1) {
+    status = Status::Failed;  // SQLite fell back to reading only: try the read-only way below
+    *error = "the file is read-only";
   } else {
     status = openSteps(rows, error);
+  }
+  if (status == Status::Failed && kindOf(file) == Kind::Regular && !canWrite(file)) {
+    // A store we may not write (read-only filesystem or permissions): show
+    // the progress it holds rather than defaults.
+    std::string why = *error;
+    rows->clear();
+    close();
+    status = openReadOnly(rows, error);
+    if (status == Status::Ok) {
+      readOnly_ = true;
+      readOnlyReason_ = why;
+    }
   }
   if (status != Status::Ok) {
     rows->clear();
     close();
   }
   return status;
+}
+
+bool PrefDatabase::canWrite(const std::string& file) {
+  std::string dir = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+  if (dir.empty()) dir = ".";
+  return ::access(file.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+}
+
+PrefDatabase::Status PrefDatabase::openReadOnly(std::vector<PrefEntry>* rows, std::string* error) {
+  // First as an ordinary reader, which also reads a -wal left by a killed
+  // run (SQLite manages when the -wal and -shm exist); when even that needs
+  // files it cannot create, as an immutable file, whose -wal cannot exist
+  // (it would have needed the -shm beside it).
+  for (bool immutable : {false, true}) {
+    close();
+    std::string uri = "file:" + uriPath(file_) + (immutable ? "?immutable=1" : "?mode=ro");
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+      *error = message("cannot open read-only");
+      continue;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    Status s = checkIntegrity(error);
+    bool tableExists = false;
+    if (s == Status::Ok) s = checkTable(&tableExists, error);
+    if (s == Status::Ok && tableExists) s = loadRows(rows, error);
+    if (s == Status::Ok) return s;
+    rows->clear();
+    if (s == Status::Corrupt) return s;
+  }
+  close();
+  return Status::Failed;
+}
+
+std::string PrefDatabase::uriPath(const std::string& path) {
+  // Percent-escape everything but unreserved characters and '/'.
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 PrefDatabase::Status PrefDatabase::openSteps(std::vector<PrefEntry>* rows, std::string* error) {
@@ -173,7 +273,10 @@ PrefDatabase::Status PrefDatabase::openSteps(std::vector<PrefEntry>* rows, std::
 }
 
 PrefDatabase::Status PrefDatabase::checkIntegrity(std::string* error) {
-  Statement check(db_, "PRAGMA quick_check");
+  // The full check, not quick_check: only it compares the key index with
+  // the table, and a write through a stale index entry would update some
+  // other row. The store is a few pages, so this costs next to nothing.
+  Statement check(db_, "PRAGMA integrity_check");
   if (check.prepareResult() != SQLITE_OK) {
     *error = message("cannot read");
     return statusFor(check.prepareResult());
@@ -288,7 +391,7 @@ PrefDatabase::Status PrefDatabase::loadRows(std::vector<PrefEntry>* rows, std::s
 }
 
 bool PrefDatabase::writeInt(std::string_view key, int32_t value, std::string* error) {
-  if (upsert_ == nullptr) {
+  if (upsert_ == nullptr || readOnly_) {
     *error = "not open";
     return false;
   }
@@ -304,7 +407,7 @@ bool PrefDatabase::writeInt(std::string_view key, int32_t value, std::string* er
 }
 
 bool PrefDatabase::writeString(std::string_view key, std::string_view value, std::string* error) {
-  if (upsert_ == nullptr) {
+  if (upsert_ == nullptr || readOnly_) {
     *error = "not open";
     return false;
   }

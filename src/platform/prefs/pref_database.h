@@ -33,14 +33,21 @@ class PrefDatabase {
   PrefDatabase(const PrefDatabase&) = delete;
   PrefDatabase& operator=(const PrefDatabase&) = delete;
 
-  // Opens or creates the file, runs a quick check, sets WAL mode, makes sure
+  // Opens or creates the file, runs an integrity check, sets WAL mode, makes sure
   // the table exists with the right shape and loads every row into *rows.
+  // Anything but a regular file at the path (or at its -wal/-shm) is refused
+  // (Failed) without being read. A file that cannot be written is opened
+  // read-only (see readOnly()) and its rows loaded.
   // Rows that make no sense (unknown type, value of the wrong kind, int out
   // of 32-bit range) are skipped with a warning and left in the file. On any
   // status but Ok the database is closed and *error says why.
   Status open(const std::string& file, std::vector<PrefEntry>* rows, std::string* error);
   void close();
   bool isOpen() const { return db_ != nullptr; }
+  // Open for reading only: the file (or its folder) cannot be written, so
+  // open() read it without changing it. Writes then fail at once.
+  bool readOnly() const { return readOnly_; }
+  const std::string& readOnlyReason() const { return readOnlyReason_; }
 
   // Each write is its own committed transaction. On failure *error holds
   // SQLite's message; the connection stays usable for later writes.
@@ -49,6 +56,9 @@ class PrefDatabase {
 
  private:
   Status openSteps(std::vector<PrefEntry>* rows, std::string* error);
+  Status openReadOnly(std::vector<PrefEntry>* rows, std::string* error);
+  static bool canWrite(const std::string& file);
+  static std::string uriPath(const std::string& path);
   Status checkIntegrity(std::string* error);
   Status checkTable(bool* exists, std::string* error);
   Status loadRows(std::vector<PrefEntry>* rows, std::string* error);
@@ -59,6 +69,8 @@ class PrefDatabase {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;  // prepared once, reset after every write
   std::string file_;
+  bool readOnly_ = false;
+  std::string readOnlyReason_;
 };
 
 }  // namespace tr

@@ -77,6 +77,9 @@ bool PrefStore::open(const std::string& dir, std::string* error) {
   }
   db_ = std::move(db);
   path_ = file;
+  if (db_->readOnly())
+    Log::warning("PrefStore@" + file, "cannot write " + file + " (" + db_->readOnlyReason() +
+                                          "); showing the stored progress, but changes will not be saved");
   if (error != nullptr) error->clear();
   return true;
 }
@@ -88,6 +91,8 @@ void PrefStore::close() {
 }
 
 bool PrefStore::isOpen() const { return db_ != nullptr; }
+
+bool PrefStore::readOnly() const { return db_ != nullptr && db_->readOnly(); }
 
 int32_t PrefStore::getInt(std::string_view key, int32_t def) const {
   auto it = values_.find(key);
@@ -152,7 +157,7 @@ bool PrefStore::setString(std::string_view key, std::string_view value) {
 }
 
 bool PrefStore::commit(std::string_view key, Value& value) {
-  if (db_ == nullptr) return false;
+  if (db_ == nullptr || db_->readOnly()) return false;  // a read-only store said so once, at open()
   std::string error;
   bool ok = value.type == Type::Int ? db_->writeInt(key, value.intValue, &error)
                                     : db_->writeString(key, value.stringValue, &error);

@@ -6,8 +6,10 @@
 // Until open() succeeds, and after close(), the store works in memory only:
 // reads and writes behave the same but nothing reaches disk. A damaged file
 // is moved aside at open() and the store starts again from defaults; a file
-// that cannot be opened at all leaves the store in memory. Either way the
-// game goes on and the reason is logged.
+// that cannot be opened at all leaves the store in memory; one that cannot
+// be written is read as it is and kept unchanged; a FIFO or other
+// non-regular file in its place is refused unread. Either way the game goes
+// on and the reason is logged.
 //
 // Keys are case-sensitive strings of any bytes; each key holds either a
 // 32-bit signed int or a string. Not thread-safe: use from one thread.
@@ -53,6 +55,10 @@ class PrefStore {
   // Closes the file; the values stay readable and writable in memory.
   void close();
   bool isOpen() const;
+  // Open on a file that cannot be written (read-only filesystem or
+  // permissions): its values are read, every write stays in memory, and
+  // open() said so once.
+  bool readOnly() const;
   // DIR/prefs.db while open, else empty.
   const std::string& path() const { return path_; }
   // Where the last open() moved a corrupt file; empty if it did not.

@@ -1,5 +1,7 @@
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/prefs/pref_store.h"
 
@@ -12,9 +14,14 @@ std::string Prefs::getString(std::string_view key, std::string_view def) {
 }
 void Prefs::setString(std::string_view key, std::string_view v) { Engine::current()->prefs().setString(key, v); }
 
+int32_t Prefs::saturatingAdd(int32_t value, int64_t delta) {
+  int64_t sum = int64_t(value) + std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX);
+  return int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 int32_t Prefs::addInt(std::string_view key, int32_t delta) {
-  // Wraps like the 32-bit integer it is rather than overflowing.
-  int32_t v = int32_t(uint32_t(getInt(key)) + uint32_t(delta));
+  // A balance stops at the 32-bit limits: a rich player never wraps to poor.
+  int32_t v = saturatingAdd(getInt(key), delta);
   setInt(key, v);
   return v;
 }

@@ -1,0 +1,28 @@
+// Fuzz target: the PNG decoder behind image requests (decodeImage picks it
+// by signature; the input goes to it directly so no exec is spent on JPEG).
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/image/png_codec.h"
+
+using namespace tr;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::quietLog();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Image img;
+  std::string err;
+  if (decodePng(std::span<const uint8_t>(data, size), img, &err)) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4)
+      __builtin_trap();
+  } else if (err.empty() || !img.rgba.empty()) {
+    __builtin_trap();  // a failure says why and leaves the output untouched
+  }
+  return 0;
+}
