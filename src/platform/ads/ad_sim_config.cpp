@@ -68,7 +68,10 @@ bool parseNetwork(const nlohmann::json& j, const std::string& where, AdNetworkSi
     if (err) *err = where + ": expected an object";
     return false;
   }
-  for (auto& [k, v] : j.items()) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    // named, not a structured binding: clang 14 cannot capture those in the lambda
+    const std::string& k = it.key();
+    const nlohmann::json& v = it.value();
     std::string at = where + "." + k;
     auto seconds = [&](double& field) {
       if (!v.is_number() || v.get<double>() < 0) {
