@@ -141,6 +141,15 @@ AdSimConfig AdSimConfig::forTests() {
   return c;
 }
 
+AdSimConfig AdSimConfig::none() {
+  AdSimConfig c;
+  for (AdNetworkSim* n : {&c.primary, &c.secondary}) {
+    n->initCompletes = false;
+    n->fill = AdFillRule::none();
+  }
+  return c;
+}
+
 bool AdSimConfig::parse(const nlohmann::json& doc, AdSimConfig& out, std::string* error) {
   if (!doc.is_object()) {
     if (error) *error = "expected a JSON object with \"primary\" and/or \"secondary\"";
