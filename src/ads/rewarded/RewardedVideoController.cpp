@@ -54,13 +54,13 @@ void RewardedVideoController::RequestRewardedAd() {
     PrimaryRewarded* ad = whichAd.get();
     if (!ad) throw AdKitMissing("the primary network made no rewarded ad");
     ad->load(AdLoadRequest::Builder().build());
-    ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); }, "RequestRewardedAd");
+    ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); });
     ad->onFailedToLoad.add(this, [this](const AdError&) { OnAdFailedToLoadEvent.invoke(); });
     ad->onOpening.add(this, [this] { OnAdOpeningEvent.invoke(); });
     ad->onFailedToShow.add(this, [this](const AdError&) { OnAdFailedToShowEvent.invoke(); });
     ad->onClosed.add(this, [this] { OnAdClosedEvent.invoke(); });
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { OnUserEarnedRewardEvent.invoke(); });
-  });
+  }, "RequestRewardedAd");
 }
 
 void RewardedVideoController::ShowRewardedVideo(const std::string& kind) {

@@ -58,11 +58,11 @@ void RewardedVideoManager::RegisterEvents() {
     // One set of listeners per ad, or one video would grant twice.
     if (handle == registered_ && registered_) return;
     registered_ = handle;
-    ad->onLoaded.add(this, [] {}, "RegisterEvents");
+    ad->onLoaded.add(this, [] {});
     ad->onOpening.add(this, [] {});
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
     ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
-  });
+  }, "RegisterEvents");
 }
 
 void RewardedVideoManager::ShowAd() {
