@@ -62,7 +62,7 @@ def offer_panel():
         row, colm = divmod(i, COLUMNS)
         steps.append(m.button("Step%d" % i, "VIDEO\n%d" % (i + 1),
                               m.rt(-375 + colm * 150, -row * 120, 130, 104, top),
-                              [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=26))
+                              [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=28))
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
     return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 600, [
         m.label("Title", "VIDEO OFFER", m.rt(0, -30, 900, 60, top), 44, bold=True),

@@ -41,9 +41,16 @@ bool RewardedVideoController::knownKind(const std::string& kind) {
 
 void RewardedVideoController::awake() { registerSingleInstance(*this, Instance); }
 
+void RewardedVideoController::onDestroy() { unregisterSingleInstance(*this, Instance); }
+
 void RewardedVideoController::start() {
   AdsDataManager* ads = AdsDataManager::Instance.get();
-  if (ads && ads->RewardedAdsOnOff) RequestRewardedAd();
+  if (!ads || !ads->RewardedAdsOnOff) return;
+  if (!AdPlatform::current()) {
+    logDebug("no ad platform: no rewarded ad is requested");
+    return;
+  }
+  RequestRewardedAd();
 }
 
 void RewardedVideoController::RequestRewardedAd() {

@@ -17,9 +17,14 @@ using rewarded::platform;
 void RewardedVideoManager::awake() { registerSingleInstance(*this, Instance); }
 
 void RewardedVideoManager::onDestroy() {
-  if (!listening_) return;
-  if (AdPlatform* p = AdPlatform::current()) p->secondary().removeListener(this);
+  if (listening_)
+    if (AdPlatform* p = AdPlatform::current()) p->secondary().removeListener(this);
   listening_ = false;
+  if (Instance.get() == this) {
+    // The end of the run this manager served (or of a test's engine).
+    unregisterSingleInstance(*this, Instance);
+    isRewarded = false;
+  }
 }
 
 void RewardedVideoManager::StartRewardedVideos() {
