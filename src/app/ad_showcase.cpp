@@ -3,8 +3,9 @@
 // banner and the bottom adaptive banner, then an interstitial with its
 // delayed close, a rewarded video (countdown, progress, skip, close) and a
 // secondary network video. Each step prints one line. In a window each ad
-// waits for the player; headless runs close them by themselves. Runs over
-// --scene (default "MainMenu") until --frames or the end of the last ad.
+// waits for the player and the banners stay (tap one to open its page)
+// until the window closes; headless runs close the ads by themselves and
+// end after the last. Runs over --scene (default "MainMenu"), --frames caps it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,6 +41,8 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
   auto top = primary.createBanner("tra-test:showcase-banner", BannerSize{320, 50}, BannerAnchor::Top);
   auto bottom = primary.createBanner("tra-test:showcase-adaptive", primary.anchoredAdaptiveSize(), BannerAnchor::Bottom);
   top->onLoaded.add([&] { say("top banner loaded"); });
+  top->onOpening.add([&] { say("top banner tapped: its page opens"); });
+  top->onClosed.add([&] { say("top banner page closed"); });
   bottom->onLoaded.add([&] {
     say("adaptive banner loaded, " + std::to_string(int(bottom->widthInPixels())) + "x" +
         std::to_string(int(bottom->heightInPixels())) + " px");
@@ -93,7 +96,7 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
           step = Done;
           stepAt = engine.time().realTime();
         });
-      } else if (step == Done && frames < 0 && now - stepAt > 2) {
+      } else if (step == Done && frames < 0 && o.headless && now - stepAt > 2) {
         break;
       }
     }

@@ -8,7 +8,11 @@
 //   server.serve("/gone", "no", "text/plain", 404);
 //   fetch(server.url("/ok.json"));
 #pragma once
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,7 +27,21 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/engine.h"
+
 namespace tr::test {
+
+// Headless frames take no real time, while an answer from the server does:
+// runs frames (a millisecond apart) until `done` or `seconds` of real time.
+inline bool runFramesUntil(Engine& engine, const std::function<bool()>& done, double seconds = 10) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    engine.frame(engine.options().headlessFrameStep);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 class LoopbackServer {
  public:
@@ -31,6 +49,10 @@ class LoopbackServer {
 
   LoopbackServer() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    // One request per connection: a client's idle kept-alive connection
+    // would otherwise hold a server thread (and stop()) for seconds.
+    server_.set_keep_alive_max_count(1);
+    server_.set_read_timeout(2, 0);
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -97,7 +119,7 @@ class LoopbackServer {
   void redirect(const std::string& path, const std::string& to, int status = 302) {
     handle(path, [this, to, status](const httplib::Request&, httplib::Response& res) {
       res.status = status;
-      res.set_header("Location", to.rfind("http", 0) == 0 ? to : url(to));
+      res.set_header("Location", to.find("://") != std::string::npos ? to : url(to));
     });
   }
 
@@ -136,11 +158,21 @@ class LoopbackServer {
   std::map<std::string, int> hits_;
 };
 
-// A port on 127.0.0.1 where nothing listens (bound, then closed at once).
+// A port on 127.0.0.1 where nothing listens (bound, then closed at once),
+// so a connection to it is refused.
 inline int refusedLoopbackPort() {
-  httplib::Server s;
-  int p = s.bind_to_any_port("127.0.0.1");
-  return p;  // the socket closes when `s` goes
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
 }
 
 }  // namespace tr::test

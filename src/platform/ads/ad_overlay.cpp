@@ -166,7 +166,7 @@ void AdOverlay::buildFullScreen() {
   close->setActive(false);
 
   if (s.kind == Kind::Video) {
-    GameObject* cd = makeChild(*fs, "Countdown", {1, 1}, {1, 1}, {1, 1}, {-86, -72}, {300, 64});
+    GameObject* cd = makeChild(*fs, "Countdown", {1, 1}, {1, 1}, {1, 1}, {-170, -72}, {360, 64});
     addText(*cd, "", 30, kWhite, true, TextAnchor::MiddleRight);
 
     GameObject* bar = makeChild(*creative, "Progress", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-120, 16});
@@ -328,9 +328,10 @@ void AdOverlay::update() {
       double p = s.videoSeconds > 0 ? std::clamp(t / s.videoSeconds, 0.0, 1.0) : 1.0;
       if (GameObject* fill = fs->findChild("Progress/Fill")) rectOf(*fill)->anchorMax = {float(p), 1};
       if (GameObject* cd = fs->findChild("Countdown")) {
-        cd->setActive(!full_.videoDone);
-        if (auto* tx = cd->getComponent<Text>())
-          tx->text = (s.network == "secondary" ? "" : "Reward in ") + seconds(s.videoSeconds - t) + " s";
+        if (auto* tx = cd->getComponent<Text>()) {
+          if (full_.videoDone) tx->text = s.network == "secondary" ? "" : "Reward earned";
+          else tx->text = (s.network == "secondary" ? "" : "Reward in ") + seconds(s.videoSeconds - t) + " s";
+        }
       }
       if (GameObject* skip = fs->findChild("Skip")) skip->setActive(skipAvailable());
     }

@@ -55,9 +55,10 @@ class AdPlatform : public EngineSystem {
   bool autoClose() const { return options_.autoClose; }
   void setAutoClose(bool on) { options_.autoClose = on; }
 
-  // Test hooks. While held, no ad closes or finishes by itself (the headless
-  // auto-close and video end wait); the controls still work, by path or
-  // through pressClose/pressSkip. Releasing lets due ads go on.
+  // Test hooks. While held, no ad closes by itself (the headless auto-close
+  // waits; a video still plays to its end and then waits on its close
+  // control); the controls work, by path or through pressClose/pressSkip.
+  // Releasing lets due ads close.
   void holdAds(bool hold) { held_ = hold; }
   bool adsHeld() const { return held_; }
   // Presses the close / skip control of the full-screen ad, as a tap on it

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "ads_fixture.h"
+
+namespace tr::test {
+namespace {
+
+using PlatformAdSimFile = PlatformAdsFixture;
+
+TEST_F(PlatformAdSimFile, FileSetsFillLatencyShowFailuresAndVideoLengthPerNetwork) {
+  t.writeRaw("sim.json", R"({
+    "primary": {"initDelay": 0, "loadLatency": 0.4, "fill": ["tra-test:fills"], "showFails": ["tra-test:breaks"],
+                "videoSeconds": 2, "closeDelay": 0.2, "headlessClose": 0.1},
+    "secondary": {"fill": "none", "initCompletes": true, "initDelay": 0}
+  })");
+  AdSimConfig sim;
+  std::string err;
+  ASSERT_TRUE(AdSimConfig::loadFile((t.dir() / "sim.json").string(), sim, &err)) << err;
+  EXPECT_DOUBLE_EQ(sim.primary.loadLatencySeconds, 0.4);
+  EXPECT_DOUBLE_EQ(sim.primary.videoSeconds, 2);
+  EXPECT_DOUBLE_EQ(sim.secondary.videoSeconds, AdSimConfig::builtInDefault().secondary.videoSeconds)
+      << "keys left out keep the built-in default";
+  ads->setSim(sim);
+
+  auto fills = ads->primary().createInterstitial("tra-test:fills");
+  auto empty = ads->primary().createInterstitial("tra-test:other");
+  auto breaks = ads->primary().createRewarded("tra-test:breaks");
+  int failedToLoad = 0, failedToShow = 0;
+  empty->onFailedToLoad.add([&](const AdError&) { ++failedToLoad; });
+  breaks->onFailedToShow.add([&](const AdError&) { ++failedToShow; });
+  fills->load();
+  empty->load();
+  breaks->load();
+  runSeconds(0.3);
+  EXPECT_FALSE(fills->isLoaded()) << "the latency is 0.4 s";
+  runSeconds(0.2);
+  EXPECT_TRUE(fills->isLoaded());
+  EXPECT_FALSE(empty->isLoaded());
+  EXPECT_EQ(failedToLoad, 1);
+  EXPECT_FALSE(breaks->isLoaded()) << "only listed ids fill";
+
+  ads->secondary().initialize("4000123", true);
+  runSeconds(1);
+  EXPECT_TRUE(ads->secondary().isInitialized());
+  EXPECT_FALSE(ads->secondary().isReady("video")) << "secondary fill none";
+}
+
+TEST(PlatformAdSimConfig, RateWithASeedGivesTheSameAnswersEveryRun) {
+  AdSimConfig a, b;
+  std::string err;
+  ASSERT_TRUE(AdSimConfig::parseText(R"({"primary": {"fill": {"rate": 0.3, "seed": 42}}})", a, &err)) << err;
+  ASSERT_TRUE(AdSimConfig::parseText(R"({"primary": {"fill": {"rate": 0.3, "seed": 42}}})", b, &err)) << err;
+  int filled = 0;
+  for (uint64_t i = 0; i < 1000; ++i) {
+    bool f = a.primary.fill.fills("x", i);
+    EXPECT_EQ(f, b.primary.fill.fills("x", i));
+    filled += f;
+  }
+  EXPECT_NEAR(filled, 300, 60);
+  AdSimConfig c;
+  ASSERT_TRUE(AdSimConfig::parseText(R"({"primary": {"fill": {"rate": 0.3, "seed": 7}}})", c, &err));
+  int same = 0;
+  for (uint64_t i = 0; i < 200; ++i) same += a.primary.fill.fills("x", i) == c.primary.fill.fills("x", i);
+  EXPECT_LT(same, 200) << "another seed, other answers";
+}
+
+TEST(PlatformAdSimConfig, MistakesAreRefusedNamingTheKey) {
+  struct Case {
+    const char* text;
+    const char* mentions;
+  } cases[] = {
+      {R"({"primary": {"fil": "all"}})", "primary.fil"},
+      {R"({"primary": {"loadLatency": -1}})", "primary.loadLatency"},
+      {R"({"secondary": {"fill": "some"}})", "secondary.fill"},
+      {R"({"secondary": {"fill": {"rate": 2}}})", "rate"},
+      {R"({"tertiary": {}})", "tertiary"},
+      {R"({"primary": {"initCompletes": "yes"}})", "primary.initCompletes"},
+      {R"([1, 2])", "object"},
+      {R"({"primary": )", "JSON"},
+  };
+  for (auto& c : cases) {
+    AdSimConfig out;
+    std::string err;
+    EXPECT_FALSE(AdSimConfig::parseText(c.text, out, &err)) << c.text;
+    EXPECT_NE(err.find(c.mentions), std::string::npos) << c.text << " -> " << err;
+  }
+  AdSimConfig out;
+  std::string err;
+  EXPECT_FALSE(AdSimConfig::loadFile("/nonexistent/sim.json", out, &err));
+  EXPECT_NE(err.find("/nonexistent/sim.json"), std::string::npos);
+}
+
+TEST(PlatformAdSimConfig, BuiltInDefaultFillsEverythingAfterAShortDelay) {
+  AdSimConfig d = AdSimConfig::builtInDefault();
+  for (const AdNetworkSim* n : {&d.primary, &d.secondary}) {
+    EXPECT_TRUE(n->initCompletes);
+    EXPECT_EQ(n->fill.kind, AdFillRule::Kind::All);
+    EXPECT_EQ(n->showFails.kind, AdFillRule::Kind::None);
+    EXPECT_GT(n->loadLatencySeconds, 0);
+    EXPECT_LE(n->loadLatencySeconds, 2);
+  }
+}
+
+}  // namespace
+}  // namespace tr::test
