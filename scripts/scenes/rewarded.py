@@ -62,7 +62,7 @@ def offer_panel():
         row, colm = divmod(i, COLUMNS)
         steps.append(m.button("Step%d" % i, "VIDEO\n%d" % (i + 1),
                               m.rt(-375 + colm * 150, -row * 120, 130, 104, top),
-                              [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=26))
+                              [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=28))
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
     return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 600, [
         m.label("Title", "VIDEO OFFER", m.rt(0, -30, 900, 60, top), 44, bold=True),
@@ -92,6 +92,7 @@ def add_to_menu(scene):
     ]))
     find(scene, "Canvas")["children"].append(offer_panel())
     find(scene, "Canvas/HomePanel")["children"].append(
-        m.button("VideoOffer", "VIDEO OFFER", m.rt(-30, -30, 300, 80, (1, 1), (1, 1)), [m.show(OFFER)],
+        # Above the promoted games, clear of the banner at the top right.
+        m.button("VideoOffer", "VIDEO OFFER", m.rt(-30, 250, 300, 80, (1, 0), (1, 0)), [m.show(OFFER)],
                  VIDEO_COLOR, size=30))
     return scene

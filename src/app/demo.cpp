@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/core/AdsDataManager.h"
 #include "ads/rewarded/RewardedVideoManager.h"
 #include "app/app.h"
 #include "menu/MenuHandler.h"
@@ -157,6 +158,7 @@ class DemoRoad {
     std::string key = Prefs::key(keys::Car, car);
     if (Prefs::getInt(key) != 0) {
       std::printf("demo: car %d is already owned\n", car);
+      std::fflush(stdout);
       return {};
     }
     RewardedVideoManager* videos = RewardedVideoManager::Instance.get();
@@ -174,7 +176,26 @@ class DemoRoad {
     if (!granted) return "the video was not granted";
     if (!waitForNoAd()) return "the video stayed on screen";
     if (Prefs::getInt(keys::Coins) != coins + RewardedVideoManager::kRewardCoins) return "the video paid no coins";
-    return shown("Canvas/GaragePanel/BottomBar/Lock") ? "the lock is still shown" : "";
+    if (shown("Canvas/GaragePanel/BottomBar/Lock")) return "the lock is still shown";
+    std::printf("demo: car %d unlocked by a video\n", car);
+    std::fflush(stdout);
+    return {};
+  }
+  // The adaptive banner shows itself once it has loaded, and the garage
+  // hides it only when the garage opens: after a while in the garage (a
+  // video) it stands over the bottom bar. Out to the home panel and in
+  // again, as a player would, clears it.
+  std::string uncoverGarage() {
+    AdsDataManager* ads = AdsDataManager::Instance.get();
+    PrimaryBanner* banner = ads ? ads->adaptiveBanner.get() : nullptr;
+    if (!banner || !banner->isVisible()) return {};
+    std::printf("demo: the adaptive banner covers the garage's bottom bar: out and in again\n");
+    std::fflush(stdout);
+    if (std::string why = press("Canvas/GaragePanel/TopBar/Back"); !why.empty()) return why;
+    linger();
+    if (std::string why = press("Canvas/HomePanel/Side/Play"); !why.empty()) return why;
+    linger();
+    return banner->isVisible() ? "the adaptive banner still covers the garage" : "";
   }
   void driveWithAutopilot() {
     for (VehicleController* v : engine_.world().findObjectsOfType<VehicleController>())
@@ -228,9 +249,9 @@ int DemoRoad::run() {
       step("browse to the next car", [&]() -> std::string {
         if (std::string why = press("Canvas/GaragePanel/NextCar"); !why.empty()) return why;
         MenuHandler* m = MenuHandler::Instance.get();
-        return m && m->whichCarIsActive == 1 ? "" : "car 1 is not shown";
+        if (!m || m->whichCarIsActive != 1) return "car 1 is not shown";
+        return unlockByVideo(1);
       }) &&
-      step("unlock the car by a video", [&]() -> std::string { return unlockByVideo(1); }) &&
       step("browse back", [&]() -> std::string {
         if (std::string why = press("Canvas/GaragePanel/PrevCar"); !why.empty()) return why;
         MenuHandler* m = MenuHandler::Instance.get();
@@ -238,6 +259,7 @@ int DemoRoad::run() {
       }) &&
       step("select the car",
            [&]() -> std::string {
+             if (std::string why = uncoverGarage(); !why.empty()) return why;
              if (std::string why = press("Canvas/GaragePanel/BottomBar/Select"); !why.empty()) return why;
              return shown("Canvas/ModePanel") ? "" : "the mode panel did not open";
            }) &&

@@ -86,17 +86,11 @@ TEST_F(ManagerTest, ASkippedPrimaryVideoPaysNothingAndAFreshAdReplacesIt) {
   manager()->ShowAd();
   t.frames(2);
   skip();
-  EXPECT_EQ(ads().pressClose(), "");
-  t.frames(2);
+  EXPECT_EQ(showing(), "") << "skip ends and closes it";
   EXPECT_EQ(coins(), 0);
   EXPECT_TRUE(RewardedVideoManager::isRewarded);
   EXPECT_NE(managersAd(), first) << "a closed video is replaced";
 }
-
-struct SecondaryEnd {
-  const char* name;
-  bool skipIt;  // else the show fails
-};
 
 TEST_F(ManagerTest, SkippedAndFailedSecondaryVideosPayNothingAndLeaveTheRequestPending) {
   AdSimConfig sim = AdSimConfig::forTests();

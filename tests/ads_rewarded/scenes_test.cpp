@@ -35,6 +35,7 @@ class RewardedScenesTest : public RealScenes {
     ASSERT_NO_FATAL_FAILURE(open("Startup"));
     ASSERT_NO_FATAL_FAILURE(openMenu());
     seconds(1);
+    clearAds();
     ASSERT_TRUE(RewardedVideoManager::Instance);
     AdsDataManager* cfg = AdsDataManager::Instance.get();
     ASSERT_TRUE(cfg);
@@ -46,7 +47,26 @@ class RewardedScenesTest : public RealScenes {
     Prefs::setInt(keys::Level, level);
     ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
     frames(2);
+    clearAds();
     ASSERT_TRUE(GameManager::Instance);
+  }
+  // The interstitials that the scenes' panels show on the way are closed
+  // as a player would (skip, close), so the buttons under them are free.
+  void clearAds() {
+    for (int i = 0; i < 500 && ads->fullScreenAdShowing(); ++i) {
+      ads->pressSkip();
+      ads->pressClose();
+      frames(1);
+    }
+    ASSERT_FALSE(ads->fullScreenAdShowing());
+  }
+  // Moves through the UI: clears the screen, presses, lets the next panel's
+  // ads come and go.
+  void go(const std::string& path) {
+    clearAds();
+    press(path);
+    frames(2);
+    clearAds();
   }
   std::string showing() {
     for (auto& r : ads->primary().rewardedAds())
@@ -68,8 +88,8 @@ class RewardedScenesTest : public RealScenes {
 
 TEST_F(RewardedScenesTest, TheGaragesVideoUnlocksTheCarShownAndPays500) {
   ASSERT_NO_FATAL_FAILURE(openGarage());
-  press(kHome + "/Side/Play");
-  press(kGarage + "/NextCar");
+  go(kHome + "/Side/Play");
+  go(kGarage + "/NextCar");
   ASSERT_EQ(prefs().getInt("Car1"), 0);
   ASSERT_TRUE(shown(kBottom + "/Lock/WatchVideo"));
   RewardedVideoButton* look = videoButton(kBottom + "/Lock/WatchVideo");
@@ -92,7 +112,7 @@ TEST_F(RewardedScenesTest, TheGaragesVideoUnlocksTheCarShownAndPays500) {
 
   // The next video, for the next car, after the replacement ad loaded.
   seconds(0.5);
-  press(kGarage + "/NextCar");
+  go(kGarage + "/NextCar");
   press(kBottom + "/Lock/WatchVideo");
   frames(2);
   ASSERT_EQ(showing(), "primary");
@@ -109,8 +129,9 @@ TEST_F(RewardedScenesTest, WithNoVideoReadyTheButtonIsDimmedAndAPressShowsANotic
   ASSERT_NO_FATAL_FAILURE(open("Startup"));
   ASSERT_NO_FATAL_FAILURE(openMenu());
   seconds(1);
-  press(kHome + "/Side/Play");
-  press(kGarage + "/NextCar");
+  clearAds();
+  go(kHome + "/Side/Play");
+  go(kGarage + "/NextCar");
   frames(1);
   RewardedVideoButton* look = videoButton(kBottom + "/Lock/WatchVideo");
   ASSERT_TRUE(look);
@@ -140,7 +161,8 @@ TEST_F(RewardedScenesTest, TheLevelsFreeCoinsVideoPays500IntoTheCoinLabel) {
 TEST_F(RewardedScenesTest, TheSkipVideoCountsTheSkipAndMovesOnToTheNextLevel) {
   ASSERT_NO_FATAL_FAILURE(openLevel(7));
   GameManager::Instance->LevelFail();
-  frames(1);
+  frames(2);
+  clearAds();
   ASSERT_TRUE(shown("Canvas/LevelFailedPanel"));
   EXPECT_EQ(UiSystem::pressPath("Canvas/LevelFailedPanel/Card/Skip"), "");
   frames(2);
@@ -159,6 +181,7 @@ TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
   ASSERT_NO_FATAL_FAILURE(openLevel(3));
   GameManager::Instance->LevelComplete();
   seconds(2.2);
+  clearAds();
   ASSERT_TRUE(shown("Canvas/LevelCompletePanel"));
   int r = prefs().getInt("ThisReward");
   ASSERT_EQ(prefs().getInt("Currency"), r);
@@ -175,7 +198,8 @@ TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
 TEST_F(RewardedScenesTest, ASkippedLevelVideoChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(openLevel(7));
   GameManager::Instance->LevelFail();
-  frames(1);
+  frames(2);
+  clearAds();
   EXPECT_EQ(UiSystem::pressPath("Canvas/LevelFailedPanel/Card/Skip"), "");
   frames(2);
   ASSERT_EQ(showing(), "primary");
@@ -193,7 +217,7 @@ TEST_F(RewardedScenesTest, ASkippedLevelVideoChangesNothing) {
 
 TEST_F(RewardedScenesTest, TheMenusVideoOfferAdvancesOneStepPerWatchedVideo) {
   ASSERT_NO_FATAL_FAILURE(openGarage());
-  press(kHome + "/VideoOffer");
+  go(kHome + "/VideoOffer");
   const std::string steps = "Canvas/VideoOfferPanel/Dialog/Steps/Step";
   ASSERT_TRUE(shown("Canvas/VideoOfferPanel"));
   EXPECT_TRUE(buttonAt(steps + "0")->interactable);
@@ -213,8 +237,9 @@ TEST_F(RewardedScenesTest, TheMenusVideoOfferAdvancesOneStepPerWatchedVideo) {
   // The menu again: the offer goes on where it was, and one video still
   // moves it one step.
   ASSERT_NO_FATAL_FAILURE(openMenu());
-  frames(1);
-  press(kHome + "/VideoOffer");
+  frames(2);
+  clearAds();
+  go(kHome + "/VideoOffer");
   EXPECT_TRUE(buttonAt(steps + "2")->interactable);
   press(steps + "2");
   frames(2);

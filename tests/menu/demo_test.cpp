@@ -26,8 +26,7 @@ TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
   // level scene and its car.
   for (const char* menuStep : {"open the loading screen (build index 0): ok", "wait for the home screen: ok",
                                "press Play on the home screen: ok", "open the garage: ok",
-                               "browse to the next car: ok", "unlock the car by a video: ok", "browse back: ok",
-                               "select the car: ok",
+                               "browse to the next car: ok", "browse back: ok", "select the car: ok",
                                "pick mode 0: ok", "pick the highest open level: ok", "pick a sky: ok"})
     EXPECT_NE(first.find(menuStep), std::string::npos) << menuStep << "\n" << first;
   if (rc != 0 && first.find("the level scene has no car") != std::string::npos) {
@@ -36,6 +35,7 @@ TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
   }
   EXPECT_EQ(rc, 0) << first;
   EXPECT_NE(first.find("demo: level 1\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("demo: car 1 unlocked by a video\n"), std::string::npos) << first;
 
   std::string second = runDemo(dir, rc);
   EXPECT_EQ(rc, 0) << second;

@@ -16,6 +16,10 @@ void DozenVideoManager::reflect(TypeBuilder<DozenVideoManager>& t) {
 
 void DozenVideoManager::awake() { Instance = this; }
 
+void DozenVideoManager::onDestroy() {
+  if (Instance.get() == this) Instance.reset();
+}
+
 void DozenVideoManager::start() {
   watchedVideos = Prefs::getInt(keys::WatchedVideos);
   ActivateButton();

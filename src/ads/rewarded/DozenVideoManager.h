@@ -30,6 +30,7 @@ class DozenVideoManager : public Component {
 
   void awake() override;
   void start() override;
+  void onDestroy() override;
   static void reflect(TypeBuilder<DozenVideoManager>& t);
 
  private:

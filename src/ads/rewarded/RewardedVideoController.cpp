@@ -41,9 +41,16 @@ bool RewardedVideoController::knownKind(const std::string& kind) {
 
 void RewardedVideoController::awake() { registerSingleInstance(*this, Instance); }
 
+void RewardedVideoController::onDestroy() { unregisterSingleInstance(*this, Instance); }
+
 void RewardedVideoController::start() {
   AdsDataManager* ads = AdsDataManager::Instance.get();
-  if (ads && ads->RewardedAdsOnOff) RequestRewardedAd();
+  if (!ads || !ads->RewardedAdsOnOff) return;
+  if (!AdPlatform::current()) {
+    logDebug("no ad platform: no rewarded ad is requested");
+    return;
+  }
+  RequestRewardedAd();
 }
 
 void RewardedVideoController::RequestRewardedAd() {
@@ -54,13 +61,13 @@ void RewardedVideoController::RequestRewardedAd() {
     PrimaryRewarded* ad = whichAd.get();
     if (!ad) throw AdKitMissing("the primary network made no rewarded ad");
     ad->load(AdLoadRequest::Builder().build());
-    ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); }, "RequestRewardedAd");
+    ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); });
     ad->onFailedToLoad.add(this, [this](const AdError&) { OnAdFailedToLoadEvent.invoke(); });
     ad->onOpening.add(this, [this] { OnAdOpeningEvent.invoke(); });
     ad->onFailedToShow.add(this, [this](const AdError&) { OnAdFailedToShowEvent.invoke(); });
     ad->onClosed.add(this, [this] { OnAdClosedEvent.invoke(); });
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { OnUserEarnedRewardEvent.invoke(); });
-  });
+  }, "RequestRewardedAd");
 }
 
 void RewardedVideoController::ShowRewardedVideo(const std::string& kind) {

@@ -17,9 +17,14 @@ using rewarded::platform;
 void RewardedVideoManager::awake() { registerSingleInstance(*this, Instance); }
 
 void RewardedVideoManager::onDestroy() {
-  if (!listening_) return;
-  if (AdPlatform* p = AdPlatform::current()) p->secondary().removeListener(this);
+  if (listening_)
+    if (AdPlatform* p = AdPlatform::current()) p->secondary().removeListener(this);
   listening_ = false;
+  if (Instance.get() == this) {
+    // The end of the run this manager served (or of a test's engine).
+    unregisterSingleInstance(*this, Instance);
+    isRewarded = false;
+  }
 }
 
 void RewardedVideoManager::StartRewardedVideos() {
@@ -58,11 +63,11 @@ void RewardedVideoManager::RegisterEvents() {
     // One set of listeners per ad, or one video would grant twice.
     if (handle == registered_ && registered_) return;
     registered_ = handle;
-    ad->onLoaded.add(this, [] {}, "RegisterEvents");
+    ad->onLoaded.add(this, [] {});
     ad->onOpening.add(this, [] {});
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
     ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
-  });
+  }, "RegisterEvents");
 }
 
 void RewardedVideoManager::ShowAd() {
