@@ -83,8 +83,11 @@ def moment(m, show):
 
 
 def button_template(m, name, size):
+    """The picture is the button; a small "AD" tag in its corner says what it is."""
+    tag = m.obj("Tag", [m.rt(0, 0, 52, 32, (0, 1), (0, 1)), m.image("#000000a0", raycast=False)],
+                [m.label("Label", "AD", m.stretch(), 28, m.col("ui_text"), True)])
     return {"object": m.obj(name, [m.rt(0, 0, size[0], size[1]), {"type": "Image", "color": "#ffffff"},
-                                   {"type": "Button"}])}
+                                   {"type": "Button"}], [tag])}
 
 
 def interstitial_template(m):

@@ -1,6 +1,7 @@
 // The start-up, home and menu scenes as files: they load without a
 // complaint, every label is readable at 1280x720, every button does
 // something and says what, and the garage has its camera and light.
+#include "ads/promo/OfflineAdOnOffController.h"
 #include "menu/Garage.h"
 #include "menu_fixture.h"
 #include "platform/core/log.h"
@@ -24,7 +25,12 @@ TEST_P(SceneContent, LoadsCleanlyWithReadableLabelsAndBoundButtons) {
     std::string path = b->gameObject().path();
     bool isLevel = path.find("/Level") != std::string::npos && path.find("LevelPanel/View/Content/") != std::string::npos;
     bool isSwatch = path.find("/Paint/") != std::string::npos;
-    if (!isLevel) {
+    // A cross-promotion slot's button gets its one tap action (the store
+    // page of the ad it shows) when the slot builds it, not from the file.
+    bool isPromoSlot = b->gameObject().getComponentInParent<OfflineAdOnOffController>() != nullptr;
+    if (isPromoSlot) {
+      EXPECT_LE(b->onClick.listenerCount(), 1u) << path << " has more than one tap action";
+    } else if (!isLevel) {
       EXPECT_FALSE(b->onClick.calls.empty()) << path << " is bound to nothing";
     }
     if (!isSwatch) {
