@@ -87,8 +87,8 @@ case "${1:-}" in
     seeds=("$root/fuzz/corpus/$2"/*)
     [ -e "${seeds[0]}" ] || { echo "fuzz.sh: fuzz/corpus/$2 is empty" >&2; exit 1; }
     # Every seed and regression input once, then a short run from them.
-    "$b" -close_fd_mask=3 -timeout=30 -runs=0 "$root/fuzz/corpus/$2"
     tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
+    "$b" -close_fd_mask=3 -timeout=30 -runs=0 -artifact_prefix="$tmp/" "$root/fuzz/corpus/$2"
     "$b" -close_fd_mask=3 -timeout=30 -rss_limit_mb=3072 -max_total_time="$3" -artifact_prefix="$tmp/" \
       "$tmp" "$root/fuzz/corpus/$2"
     ;;

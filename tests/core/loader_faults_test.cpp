@@ -186,6 +186,20 @@ TEST(LoaderFaults, BuildListAndMaterialFilesNameWhereTheBadNumberIs) {
   EXPECT_NE(all.find("bad.json', field 'paint.color[1]': not valid JSON: number overflow"), std::string::npos) << all;
 }
 
+TEST(LoaderFaults, AnOperationArgumentOutOfItsTypesRangeIsRefused) {
+  TestEngine t;
+  t.writeScene("S", {{"objects", {{{"name", "A"}, {"components", {{{"type", "Probe"}}}}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  auto* p = t.world().find("A")->getComponent<Probe>();
+  LogCapture log;
+  EXPECT_FALSE(p->callOperation("Add", OpArg(1e30)));  // int(1e30) would be undefined
+  EXPECT_FALSE(p->callOperation("Add", OpArg(-3e9)));
+  EXPECT_TRUE(log.contains("Probe.Add takes a 32-bit integer", LogLevel::Error));
+  EXPECT_TRUE(p->callOperation("Add", OpArg(5.0)));
+  EXPECT_EQ(p->calls, 5);
+}
+
 TEST(LoaderFaults, AssetJsonParseNeverThrows) {
   const std::vector<std::string> hostile = {"", "[", "1e400", "-1e400", "{\"a\":1e400}", std::string(300, '['),
                                             "\"\\ud800\"", "{\"a\":\"\xff\"}", "nul\0l", "[1,]"};

@@ -1,5 +1,9 @@
 #include "platform/core/reflect.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/core/component.h"
 
 namespace tr {
@@ -32,10 +36,17 @@ bool TypeInfo::call(void* obj, std::string_view opName, const OpArg& arg, std::s
   switch (o->arg) {
     case ArgKind::None: break;
     case ArgKind::Int:
-    case ArgKind::Float:
+    case ArgKind::Float: {
       if (auto* b = std::get_if<bool>(&a.value)) a.value = double(*b);
       if (!std::holds_alternative<double>(a.value)) return fail(name + "." + o->name + " takes a number");
+      // out of range, the conversion to the operation's type would be undefined
+      double d = std::get<double>(a.value);
+      if (o->arg == ArgKind::Int && !(d >= double(INT32_MIN) && d <= double(INT32_MAX)))
+        return fail(name + "." + o->name + " takes a 32-bit integer");
+      if (o->arg == ArgKind::Float && !(std::fabs(d) <= double(FLT_MAX)))
+        return fail(name + "." + o->name + " takes a number within float range");
       break;
+    }
     case ArgKind::Bool:
       if (auto* d = std::get_if<double>(&a.value)) a.value = *d != 0;
       if (!std::holds_alternative<bool>(a.value)) return fail(name + "." + o->name + " takes true or false");
