@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "platform/core/instance_reset.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(ChangeSkyBoxes)
+
+TR_RESET_ON_ENGINE_START(ChangeSkyBoxes) { ChangeSkyBoxes::instance.reset(); }
 
 void ChangeSkyBoxes::awake() {
   instance = this;

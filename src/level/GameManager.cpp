@@ -1,4 +1,5 @@
 #include "level/GameManager.h"
+#include "platform/core/instance_reset.h"
 #include "platform/core/game_object.h"
 
 #include <algorithm>
@@ -21,6 +22,12 @@
 
 namespace tr {
 TR_REGISTER(GameManager)
+
+TR_RESET_ON_ENGINE_START(GameManager) {
+  GameManager::Instance.reset();
+  GameManager::levelComplete = false;
+  GameManager::levelFail = false;
+}
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
   t.field("FinishPointPar", &GameManager::FinishPointPar)

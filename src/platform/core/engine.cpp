@@ -1,5 +1,6 @@
 #include "platform/core/engine.h"
 
+#include "platform/core/instance_reset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 #include "platform/prefs/pref_store.h"
@@ -11,6 +12,8 @@
 namespace tr {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  // Class-wide instances from an earlier engine must not leak into this one.
+  InstanceReset::runAll();
   current_ = this;
   assetDir_ = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir;
   prefs_ = std::make_unique<PrefStore>();
