@@ -11,14 +11,29 @@
 //   8. destruction of objects marked this frame (or due by a timer)
 //   9. a scene load asked for during the frame
 //
-// One Engine exists at a time; it is the class-wide instance the engine
-// layer reaches through Engine::current().
+// Every service belongs to the Engine that made it and dies with it: the
+// core ones below as members, the others (input, audio, render caches, UI
+// fonts, backend bridges) as engine-local state (engine_local.h). The
+// class-wide instances of the game are reset when an engine starts
+// (instance_reset.h). A second engine in the same process starts clean.
+//
+// One Engine runs at a time. Engine::current() (set by the constructor,
+// cleared by the destructor) is the single process-wide entry point; the
+// `X::current()` functions of the services (World, Time, Scheduler,
+// SceneManager, PrefabLibrary) and the static APIs of Input, Log, ... only
+// forward to it. Components reach the engine through these; new code may
+// also use Engine::current()->world() etc. directly.
+//
+// Threads: everything here runs on the main thread. No engine call is safe
+// from a backend thread.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_local.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/log.h"
 #include "platform/core/prefab_library.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scheduler.h"
@@ -53,6 +68,16 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   PrefabLibrary& prefabs() { return *prefabs_; }
   PrefStore& prefs() { return *prefs_; }
+  // State of the services outside core; see engine_local.h.
+  EngineLocals& locals() { return *locals_; }
+
+  // The services while they exist (null during construction and teardown);
+  // behind the services' own current() functions.
+  World* worldIfAny() const { return world_.get(); }
+  Time* timeIfAny() const { return time_.get(); }
+  Scheduler* schedulerIfAny() const { return scheduler_.get(); }
+  SceneManager* scenesIfAny() const { return scenes_.get(); }
+  PrefabLibrary* prefabsIfAny() const { return prefabs_.get(); }
 
   void addSystem(std::unique_ptr<EngineSystem> s);
   template <class T>
@@ -81,6 +106,8 @@ class Engine {
   static inline Engine* current_ = nullptr;
   EngineOptions options_;
   std::string assetDir_;
+  Log::Mark logMark_;
+  std::unique_ptr<EngineLocals> locals_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Time> time_;
   std::unique_ptr<World> world_;

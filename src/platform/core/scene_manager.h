@@ -22,7 +22,7 @@ class SceneManager {
  public:
   explicit SceneManager(std::string sceneDir);
   ~SceneManager();
-  static SceneManager* current() { return current_; }
+  static SceneManager* current();  // the current engine's (null when none)
 
   void setBuildList(std::vector<std::string> names);
   // Reads assets/scenes/build.json ({"scenes": ["Startup", ...]}).
@@ -54,7 +54,6 @@ class SceneManager {
 
  private:
   static constexpr SceneId kPersistent = 1;
-  static inline SceneManager* current_ = nullptr;
   std::string dir_;
   std::vector<std::string> build_;
   std::optional<int> pending_;

@@ -19,7 +19,7 @@ class Scheduler {
  public:
   explicit Scheduler(Time& time);
   ~Scheduler();
-  static Scheduler* current() { return current_; }
+  static Scheduler* current();  // the current engine's (null when none)
 
   RoutineId start(Component* owner, Routine r);
   void stop(RoutineId id);
@@ -60,7 +60,6 @@ class Scheduler {
   void arm(Entry& e);
   void destroyEntry(Entry& e);
 
-  static inline Scheduler* current_ = nullptr;
   Time& time_;
   std::vector<Entry> routines_;
   std::vector<Call> calls_;

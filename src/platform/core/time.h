@@ -11,11 +11,8 @@ class Time {
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxStepsPerFrame = 8;  // a long frame drops the rest instead of spiralling
 
-  static Time* current() { return current_; }
-  Time() { current_ = this; }
-  ~Time() {
-    if (current_ == this) current_ = nullptr;
-  }
+  // The current engine's clock (null when no engine runs).
+  static Time* current();
 
   float timeScale() const { return scale_; }
   void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
@@ -54,7 +51,6 @@ class Time {
   void advanceGameClock() { time_ += dt_; }
 
  private:
-  static inline Time* current_ = nullptr;
   float scale_ = 1.f;
   float dt_ = 0, udt_ = 0;
   double time_ = 0, realTime_ = 0, fixedTime_ = 0;
