@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "platform/core/instance_reset.h"
 #include "platform/core/game_object.h"
+#include "platform/core/instance_reset.h"
 #include "platform/prefs/prefs.h"
+#include "state/game_flow.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -14,6 +15,7 @@ TR_RESET_ON_ENGINE_START(ChangeSkyBoxes) { ChangeSkyBoxes::instance.reset(); }
 
 void ChangeSkyBoxes::awake() {
   instance = this;
+  GameFlow::paintPanelOwner = Ref<Component>(this);
   const std::pair<const char*, const std::shared_ptr<SkyMaterial>*> skies[] = {
       {keys::City, &sky_City},
       {keys::Mountains, &sky_Mountains},
