@@ -3,7 +3,6 @@
 #include "platform/core/instance_reset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
-#include "platform/prefs/pref_store.h"
 
 #ifndef TR_ASSET_DIR
 #define TR_ASSET_DIR "assets"
@@ -19,12 +18,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   logMark_ = Log::mark();
   locals_ = std::make_unique<EngineLocals>();
   assetDir_ = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir;
-  prefs_ = std::make_unique<PrefStore>();
-  if (!options_.inMemoryPrefs) {
-    std::string err;
-    if (!prefs_->open(PrefStore::resolveDir(options_.dataDir), &err))
-      Log::error("Engine", "preference store unavailable, progress will not be kept: " + err);
-  }
   time_ = std::make_unique<Time>();
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<Scheduler>(*time_);
@@ -42,7 +35,6 @@ Engine::~Engine() {
   prefabs_.reset();
   scenes_.reset();
   time_.reset();
-  prefs_.reset();
   // Engine-local state last: the systems above may still have used it.
   locals_->clear();
   locals_.reset();

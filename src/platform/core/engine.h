@@ -1,6 +1,8 @@
 // The engine: owns the world, time, scheduler, scenes, prefabs, the
 // preference store and the backends, and runs frames in a fixed order:
 //
+//   0. the clocks: real time, then the game clock by the scaled frame
+//      length (every moment of the frame reads the frame's time)
 //   1. backends' beginFrame (input)
 //   2. start of components enabled since the last frame
 //   3. fixed steps due this frame: fixedUpdate, then physics and its events
@@ -10,6 +12,12 @@
 //   7. render (cameras, after-render moments)
 //   8. destruction of objects marked this frame (or due by a timer)
 //   9. a scene load asked for during the frame
+//  10. backends' endFrame
+//
+// Systems (EngineSystem) run each hook in the order they were added. The
+// game adds, in this order: the window renderer (it reads the window's
+// input in beginFrame, so it comes first), the UI input system (buttons
+// read that input in the same frame), physics, audio (app/app.cpp).
 //
 // Every service belongs to the Engine that made it and dies with it: the
 // core ones below as members, the others (input, audio, render caches, UI
@@ -67,7 +75,10 @@ class Engine {
   Scheduler& scheduler() { return *scheduler_; }
   SceneManager& scenes() { return *scenes_; }
   PrefabLibrary& prefabs() { return *prefabs_; }
-  PrefStore& prefs() { return *prefs_; }
+  // The preference store, opened on first use (in memory, or in the data
+  // folder of the options). It belongs to the preferences service
+  // (platform/prefs/engine_prefs.cpp) and lives in this engine's locals.
+  PrefStore& prefs();
   // State of the services outside core; see engine_local.h.
   EngineLocals& locals() { return *locals_; }
 
@@ -108,7 +119,6 @@ class Engine {
   std::string assetDir_;
   Log::Mark logMark_;
   std::unique_ptr<EngineLocals> locals_;
-  std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<Time> time_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Scheduler> scheduler_;

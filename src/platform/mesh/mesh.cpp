@@ -1,9 +1,9 @@
-#include "platform/core/engine_local.h"
-#include "platform/render/mesh.h"
+#include "platform/mesh/mesh.h"
 
 #include <algorithm>
 #include <map>
 
+#include "platform/core/engine_local.h"
 #include "platform/gfx/mesh_builders.h"
 
 namespace tr {
