@@ -31,7 +31,8 @@ class Log {
 
   // Lines below this level are not written to stderr (capture sinks see all).
   static void setStderrLevel(LogLevel level);
-  // Adds a sink; returns an id for removeSink.
+  // Adds a sink; returns an id for removeSink. A sink runs on the thread
+  // that wrote the line (the main thread) and must not write to the log.
   static int addSink(Sink sink);
   static void removeSink(int id);
 

@@ -48,7 +48,9 @@ class SceneManager {
   uint64_t loadCount() const { return loads_; }
 
   // Called with the new scene's "settings" (sky, fog, light) before its
-  // objects wake, and after every unload; systems register here.
+  // objects wake, and after every unload; systems register here. Both run
+  // on the main thread inside the load (end of a frame, or loadNow); they
+  // must not load a scene, destroy objects or the world.
   std::vector<std::function<void(const nlohmann::json& settings)>> onSceneSettings;
   std::vector<std::function<void()>> onSceneUnloaded;
 

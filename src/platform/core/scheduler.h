@@ -2,7 +2,9 @@
 // after the frame's updates. Both belong to a component: they are dropped
 // when it is destroyed (a scene unload destroys it); routines also stop when
 // its object is deactivated. Game-time waits and delayed calls follow the
-// time scale; real-time waits do not.
+// time scale; real-time waits do not. Owned by the Engine; main thread
+// only. A routine or delayed call may do what an update may (see
+// component.h): ask for a scene load, never load one at once.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 // Game time: the engine-wide time scale (survives scene loads), the scaled
 // and real length of the current frame, the game and real clocks, and the
 // fixed physics step of 0.02 s of game time with its one accumulator.
+// Owned by the Engine; main thread only.
 #pragma once
 #include <cstdint>
 
@@ -47,7 +48,9 @@ class Time {
     fixedTime_ += kFixedStep;
   }
   void endFixedStep() { inFixed_ = false; }
-  // The game clock advances after the fixed steps, for the frame's updates.
+  // The game clock advances once per frame, right after beginFrame and
+  // before the frame's fixed steps and updates, so every moment of a frame
+  // (fixedUpdate included) reads the same time(), the end of that frame.
   void advanceGameClock() { time_ += dt_; }
 
  private:
