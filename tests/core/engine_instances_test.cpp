@@ -15,9 +15,11 @@ TR_RESET_ON_ENGINE_START(ProbeInstance) { gProbeInstance = 0; }
 
 TEST(InstanceResetTest, ARegisteredResetRunsWhenAnEngineStarts) {
   gProbeInstance = 7;
-  TestEngine t;
-  EXPECT_EQ(gProbeInstance, 0);
-  gProbeInstance = 3;
+  {
+    TestEngine t;
+    EXPECT_EQ(gProbeInstance, 0);
+    gProbeInstance = 3;
+  }
   TestEngine second;
   EXPECT_EQ(gProbeInstance, 0) << "every engine start resets, not only the first";
 }
