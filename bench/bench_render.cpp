@@ -128,7 +128,7 @@ BENCHMARK(BM_RenderFrame_500Boxes)->Unit(benchmark::kMillisecond);
 // index into kScenes.
 #include "app/app.h"
 #include "platform/core/engine.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "platform/ui/ui_input_system.h"
 
 namespace {

@@ -80,8 +80,8 @@ int runApp(const CliOptions& o) {
     }
     eo.assetDir = assets.dir;
   }
-  Os::setHeadless(o.headless);
   Engine engine(eo);
+  Os::setHeadless(o.headless);
   AudioSystem::reset();
   // Each scene brings its own sky and fog before its objects wake.
   engine.scenes().onSceneSettings.push_back(&RenderSettings::applySceneSettings);

@@ -3,7 +3,7 @@
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/window.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 
 namespace tr {
 

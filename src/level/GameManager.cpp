@@ -1,4 +1,5 @@
 #include "level/GameManager.h"
+#include "platform/core/instance_reset.h"
 #include "platform/core/game_object.h"
 
 #include <algorithm>
@@ -17,10 +18,18 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
+#include "state/stored_level.h"
 
 namespace tr {
 TR_REGISTER(GameManager)
+
+TR_RESET_ON_ENGINE_START(GameManager) {
+  GameManager::Instance.reset();
+  GameManager::levelComplete = false;
+  GameManager::levelFail = false;
+}
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
   t.field("FinishPointPar", &GameManager::FinishPointPar)
@@ -124,19 +133,9 @@ void GameManager::LevelActivator() {
   int m = Prefs::getInt(keys::Mode);
   if (m != 0 && m != 1) return;  // modes 2 and 3: the scene carries the content
 
-  int count = int(Mode1Level.size());
-  if (count == 0) {
-    logError("Mode1Level is empty; no level to copy");
-    return;
-  }
-  int L = Prefs::getInt(keys::Level);
-  if (L < 1 || L > count) {
-    int nearest = std::clamp(L, 1, count);
-    logWarning("stored Level " + std::to_string(L) + " is outside Mode1Level (1.." + std::to_string(count) +
-               "); using level " + std::to_string(nearest));
-    L = nearest;
-  }
-  const PrefabRef& ref = Mode1Level[size_t(L - 1)];
+  const PrefabRef* picked = storedLevelObject(Mode1Level, *this, "Mode1Level");
+  if (!picked) return;
+  const PrefabRef& ref = *picked;
   GameObject* tpl = ref.get();
   if (!tpl) {
     logError("level object '" + ref.name + "' could not be loaded");
@@ -261,8 +260,7 @@ void GameManager::RestartLevel() {
 void GameManager::Home() {
   AudioListener::setPause(false);
   Time::current()->setTimeScale(1);
-  SceneManager& s = Engine::current()->scenes();
-  s.loadScene(s.activeBuildIndex() - 1);
+  Engine::current()->scenes().loadScene(scenes::Garage);
 }
 
 void GameManager::StopTime() {

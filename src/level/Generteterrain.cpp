@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/physics/collider.h"
@@ -28,7 +29,8 @@ bool sameData(const Mesh& a, const Mesh& b) {
 }  // namespace
 
 std::shared_ptr<Mesh> Generteterrain::shaped(const Mesh& source) const {
-  static ShapedGround last;  // one ground per level scene; the last one is enough
+  // one ground per level scene; the last one is enough
+  ShapedGround& last = engineLocal<ShapedGround>();
   const Vec3 origin = transform().position();
   if (last.result && last.origin == origin && last.heightscale == heightscale && last.detailscale == detailscale &&
       sameData(last.source, source))

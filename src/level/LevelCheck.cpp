@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -28,8 +29,8 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
   r.level = level;
   Prefs::setInt(keys::Mode, mode);
   Prefs::setInt(keys::Level, level);
-  int index = engine.scenes().buildIndexOf("garage") + 1;
-  if (index <= 0 || !engine.scenes().loadNow(index)) {
+  int index = engine.scenes().buildIndexOf(scenes::Level);
+  if (index < 0 || !engine.scenes().loadNow(index)) {
     r.why = "the level scene did not load";
     return r;
   }

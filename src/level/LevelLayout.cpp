@@ -12,6 +12,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/graphic.h"
 #include "state/pref_keys.h"
+#include "state/stored_level.h"
 
 namespace tr {
 TR_REGISTER(LevelLayout)
@@ -58,19 +59,9 @@ void LevelLayout::wireCars() {
 
 void LevelLayout::buildLayout(int mode) {
   std::vector<PrefabRef>& list = mode == 2 ? mode2Layouts : mode3Layouts;
-  if (list.empty()) {
-    logError("no layouts for mode " + std::to_string(mode));
-    return;
-  }
-  int count = int(list.size());
-  int L = Prefs::getInt(keys::Level);
-  if (L < 1 || L > count) {
-    int nearest = std::clamp(L, 1, count);
-    logWarning("stored Level " + std::to_string(L) + " is outside the " + std::to_string(count) + " layouts of mode " +
-               std::to_string(mode) + "; using level " + std::to_string(nearest));
-    L = nearest;
-  }
-  const PrefabRef& ref = list[size_t(L - 1)];
+  const PrefabRef* picked = storedLevelObject(list, *this, mode == 2 ? "mode2Layouts" : "mode3Layouts");
+  if (!picked) return;
+  const PrefabRef& ref = *picked;
   GameObject* tpl = ref.get();
   if (!tpl) {
     logError("layout '" + ref.name + "' could not be loaded");

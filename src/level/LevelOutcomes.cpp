@@ -6,13 +6,14 @@
 #include "ads/rewarded/RewardedVideoManager.h"
 #include "level/GameManager.h"
 #include "platform/core/game_object.h"
-#include "menu/MenuHandler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/os/os.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/particle_system.h"
+#include "state/game_flow.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -21,23 +22,13 @@ constexpr float kNextGameMoment = 0.0001f;  // seconds of game time; well under 
 }  // namespace
 
 int GameManager::modeThreshold(int mode) {
-  switch (mode) {
-    case 0: return 10;
-    case 1: return 15;
-    case 2: return 12;
-    case 3: return 20;
-    default: return -1;
-  }
+  const ModeInfo* m = modes::find(mode);
+  return m ? m->unlockThreshold : -1;
 }
 
 int GameManager::modeLastLevel(int mode) {
-  switch (mode) {
-    case 0: return 500;
-    case 1: return 500;
-    case 2: return 12;
-    case 3: return 20;
-    default: return -1;
-  }
+  const ModeInfo* m = modes::find(mode);
+  return m ? m->lastLevel : -1;
 }
 
 void GameManager::LevelFail() {
@@ -110,8 +101,8 @@ void GameManager::LoadNextLevelInstant() {
     Prefs::setInt(keys::Level, L + 1);
     s.loadScene(s.activeBuildIndex());
   } else {
-    MenuHandler::isModePanel = true;
-    s.loadScene(s.activeBuildIndex() - 1);
+    GameFlow::isModePanel = true;
+    s.loadScene(scenes::Garage);
   }
 }
 

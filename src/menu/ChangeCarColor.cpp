@@ -1,13 +1,7 @@
 #include "menu/ChangeCarColor.h"
 
 #include "platform/ui/graphic.h"
-
-// The level's colour panel belongs to its sky component; the call below
-// closes it once that component is part of the build.
-#if __has_include("level/ChangeSkyBoxes.h")
-#include "level/ChangeSkyBoxes.h"
-#define TR_HAVE_CHANGE_SKY_BOXES 1
-#endif
+#include "state/game_flow.h"
 
 namespace tr {
 TR_REGISTER(ChangeCarColor)
@@ -20,9 +14,8 @@ void ChangeCarColor::reflect(TypeBuilder<ChangeCarColor>& t) {
 
 void ChangeCarColor::_RedColorChange() {
   if (Car_Body && Red) Car_Body->color = Red->color;
-#ifdef TR_HAVE_CHANGE_SKY_BOXES
-  if (ChangeSkyBoxes* sky = ChangeSkyBoxes::instance.get()) sky->_DisablrColorPanel();
-#endif
+  // the level's paint panel belongs to its sky switch
+  GameFlow::closePaintPanel();
 }
 
 }  // namespace tr

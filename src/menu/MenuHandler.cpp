@@ -1,6 +1,7 @@
 #include "menu/MenuHandler.h"
 
 #include "menu/show.h"
+#include "platform/core/instance_reset.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -8,6 +9,11 @@
 
 namespace tr {
 TR_REGISTER(MenuHandler)
+
+TR_RESET_ON_ENGINE_START(MenuHandler) {
+  MenuHandler::Instance.reset();
+  MenuHandler::isModePanel = false;
+}
 
 void MenuHandler::reflect(TypeBuilder<MenuHandler>& t) {
   t.field("HomePanel", &MenuHandler::HomePanel)

@@ -11,20 +11,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 
 int MenuHandler::levelCountForMode(int mode) {
-  switch (mode) {
-    case 0:
-    case 1:
-      return 500;
-    case 2:
-      return 12;
-    default:
-      return 20;
-  }
+  // an unknown mode shows the buttons of the last one
+  const ModeInfo* m = modes::find(mode);
+  return m ? m->levelCount : modes::kTable[modes::kCount - 1].levelCount;
 }
 
 // Stored progress read into its range, so a damaged or hand-edited value
@@ -167,8 +162,7 @@ void MenuHandler::_Night_Sky() { chooseSky(keys::Night); }
 
 Routine MenuHandler::LevelLoading() {
   co_await waitSeconds(3);
-  SceneManager& scenes = Engine::current()->scenes();
-  scenes.loadScene(scenes.activeBuildIndex() + 1);
+  Engine::current()->scenes().loadScene(scenes::Level);
 }
 
 void MenuHandler::ShowSelectbtn() { setShown(Select_btn, true); }

@@ -1,8 +1,9 @@
 #include "state/HomeManager.h"
 
-#include "menu/show.h"
 #include "platform/core/engine.h"
+#include "platform/core/show.h"
 #include "platform/os/os.h"
+#include "state/modes.h"
 
 namespace tr {
 TR_REGISTER(HomeManager)
@@ -34,6 +35,6 @@ void HomeManager::No() {
   setShown(ExitPanel, false);
 }
 
-void HomeManager::Play() { Engine::current()->scenes().loadScene("garage"); }
+void HomeManager::Play() { Engine::current()->scenes().loadScene(scenes::Garage); }
 
 }  // namespace tr

@@ -1,6 +1,7 @@
 #include "state/loading.h"
 
 #include "platform/core/engine.h"
+#include "state/modes.h"
 
 namespace tr {
 TR_REGISTER(loading)
@@ -15,7 +16,7 @@ void loading::start() {
 Routine loading::Loadding() {
   logDebug("cod");
   co_await waitSeconds(kSeconds);
-  Engine::current()->scenes().loadScene("MainMenu");
+  Engine::current()->scenes().loadScene(scenes::MainMenu);
 }
 
 }  // namespace tr

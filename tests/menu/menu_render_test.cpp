@@ -9,7 +9,7 @@
 
 #include "menu/MenuHandler.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "platform/ui/ui_system.h"
 #include "support/offscreen_renderer.h"
 #include "support/test_engine.h"

@@ -12,7 +12,7 @@
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "support/offscreen_renderer.h"
 #include "support/test_engine.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 
 namespace tr::test {
 

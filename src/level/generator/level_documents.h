@@ -8,12 +8,14 @@
 //    "Finish_Point".
 #pragma once
 #include "level/generator/doc_json.h"
+#include "state/modes.h"
 
 namespace tr {
 
-inline constexpr int kMode1LevelCount = 500;
-inline constexpr int kMode2LayoutCount = 12;
-inline constexpr int kMode3LayoutCount = 20;
+inline constexpr int kMode1LevelCount = modes::kTable[0].levelCount;  // shared with mode 1
+inline constexpr int kMode2LayoutCount = modes::kTable[2].levelCount;
+inline constexpr int kMode3LayoutCount = modes::kTable[3].levelCount;
+static_assert(modes::kTable[0].levelCount == modes::kTable[1].levelCount, "modes 0 and 1 share their levels");
 
 doc::Json mode1LevelDocument(int level);
 doc::Json circuitLayoutDocument(int level);

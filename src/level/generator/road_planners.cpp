@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/generator/level_rng.h"
+#include "state/modes.h"
 
 namespace tr {
 namespace {
@@ -118,8 +119,9 @@ void placeSavepoint(RoadPlan& p, int from, int to) {
 float roadHalfWidth(const RoadPlan& plan) { return plan.cellSize * 0.5f - 0.4f; }
 
 RoadPlan planMode1Level(int level) {
-  level = std::clamp(level, 1, 500);
-  float d = difficulty(level, 500);
+  const int levels = modes::kTable[0].levelCount;
+  level = std::clamp(level, 1, levels);
+  float d = difficulty(level, levels);
   LevelRng rng(uint64_t(level) * 7919u + 17u);
   RoadPlan p;
   p.cellSize = 12;
@@ -150,8 +152,9 @@ RoadPlan planMode1Level(int level) {
 }
 
 RoadPlan planCircuit(int level) {
-  level = std::clamp(level, 1, 12);
-  float d = difficulty(level, 12);
+  const int levels = modes::kTable[2].levelCount;
+  level = std::clamp(level, 1, levels);
+  float d = difficulty(level, levels);
   LevelRng rng(uint64_t(level) * 104729u + 5u);
   RoadPlan p;
   p.cellSize = 12;
@@ -193,8 +196,9 @@ RoadPlan planCircuit(int level) {
 }
 
 RoadPlan planRace(int level) {
-  level = std::clamp(level, 1, 20);
-  float d = difficulty(level, 20);
+  const int levels = modes::kTable[3].levelCount;
+  level = std::clamp(level, 1, levels);
+  float d = difficulty(level, levels);
   LevelRng rng(uint64_t(level) * 15485863u + 11u);
   RoadPlan p;
   p.cellSize = 14;

@@ -3,14 +3,17 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/synth_clips.h"
+#include "platform/core/engine_local.h"
 
 namespace tr {
 TR_REGISTER(AudioSource)
 
 namespace {
 uint32_t nextSourceId() {
-  static uint32_t n = 1;
-  return n++;
+  struct Counter {
+    uint32_t next = 1;
+  };
+  return engineLocal<Counter>().next++;
 }
 }  // namespace
 

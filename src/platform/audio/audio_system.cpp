@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/synth_clips.h"
+#include "platform/core/engine_local.h"
 
 namespace tr {
 namespace {
@@ -17,8 +18,7 @@ struct State {
   std::set<uint32_t> playing;
 };
 State& st() {
-  static State s;
-  return s;
+  return engineLocal<State>();
 }
 }  // namespace
 

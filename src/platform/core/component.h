@@ -21,8 +21,23 @@
 //                and before onDestroy.
 //   onDestroy    when the object or component is destroyed (end of frame).
 //
+//   onCollisionEnter / onTriggerEnter / onTriggerStay / onTriggerExit
+//                after the physics step that found them, inside the fixed
+//                step, before the next fixedUpdate.
+//
+// Threads: every moment runs on the main thread, inside Engine::frame (or,
+// for awake/onEnable/onDisable/onDestroy, inside a scene load or the
+// engine's teardown). A backend thread (audio) never calls a component.
+//
 // Handlers may destroy or deactivate objects; destruction always waits for
-// the end of the frame, so objects seen during a frame stay valid in it.
+// the end of the frame, so objects seen during a frame stay valid in it. A
+// handler may ask for a scene load (SceneManager::loadScene: it happens at
+// the end of the frame), but must not load one at once (loadNow), destroy
+// the world or the engine, or free an object (World::destroyNow). onDestroy
+// during a scene unload or teardown must not create objects. Services are
+// reached through the engine layer's headers (Engine::current(),
+// Time::current(), Input::..., Prefs::...); each belongs to the running
+// engine, so a component keeps no pointer to one across engines.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "platform/core/engine.h"
 
+#include "platform/core/instance_reset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
-#include "platform/prefs/pref_store.h"
 
 #ifndef TR_ASSET_DIR
 #define TR_ASSET_DIR "assets"
@@ -11,14 +11,13 @@
 namespace tr {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  // Class-wide instances from an earlier engine must not leak into this one.
+  InstanceReset::runAll();
+  detail::detachedLocals().clear();
   current_ = this;
+  logMark_ = Log::mark();
+  locals_ = std::make_unique<EngineLocals>();
   assetDir_ = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir;
-  prefs_ = std::make_unique<PrefStore>();
-  if (!options_.inMemoryPrefs) {
-    std::string err;
-    if (!prefs_->open(PrefStore::resolveDir(options_.dataDir), &err))
-      Log::error("Engine", "preference store unavailable, progress will not be kept: " + err);
-  }
   time_ = std::make_unique<Time>();
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<Scheduler>(*time_);
@@ -27,15 +26,42 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
-  // Objects go first: their destroy moments may still reach the backends.
+  // Objects go first: their destroy moments may still reach the backends and
+  // the other services, and their handles still resolve meanwhile.
+  world_->destroyAll();
   world_.reset();
   scheduler_.reset();
   systems_.clear();
   prefabs_.reset();
   scenes_.reset();
   time_.reset();
-  prefs_.reset();
+  // Engine-local state last: the systems above may still have used it.
+  locals_->clear();
+  locals_.reset();
+  Log::restore(logMark_);
   if (current_ == this) current_ = nullptr;
+  detail::detachedLocals().clear();
+}
+
+World* World::current() {
+  Engine* e = Engine::current();
+  return e ? e->worldIfAny() : nullptr;
+}
+Time* Time::current() {
+  Engine* e = Engine::current();
+  return e ? e->timeIfAny() : nullptr;
+}
+Scheduler* Scheduler::current() {
+  Engine* e = Engine::current();
+  return e ? e->schedulerIfAny() : nullptr;
+}
+SceneManager* SceneManager::current() {
+  Engine* e = Engine::current();
+  return e ? e->scenesIfAny() : nullptr;
+}
+PrefabLibrary* PrefabLibrary::current() {
+  Engine* e = Engine::current();
+  return e ? e->prefabsIfAny() : nullptr;
 }
 
 void Engine::addSystem(std::unique_ptr<EngineSystem> s) { systems_.push_back(std::move(s)); }

@@ -1,6 +1,8 @@
 // The engine: owns the world, time, scheduler, scenes, prefabs, the
 // preference store and the backends, and runs frames in a fixed order:
 //
+//   0. the clocks: real time, then the game clock by the scaled frame
+//      length (every moment of the frame reads the frame's time)
 //   1. backends' beginFrame (input)
 //   2. start of components enabled since the last frame
 //   3. fixed steps due this frame: fixedUpdate, then physics and its events
@@ -10,15 +12,36 @@
 //   7. render (cameras, after-render moments)
 //   8. destruction of objects marked this frame (or due by a timer)
 //   9. a scene load asked for during the frame
+//  10. backends' endFrame
 //
-// One Engine exists at a time; it is the class-wide instance the engine
-// layer reaches through Engine::current().
+// Systems (EngineSystem) run each hook in the order they were added. The
+// game adds, in this order: the window renderer (it reads the window's
+// input in beginFrame, so it comes first), the UI input system (buttons
+// read that input in the same frame), physics, audio (app/app.cpp).
+//
+// Every service belongs to the Engine that made it and dies with it: the
+// core ones below as members, the others (input, audio, render caches, UI
+// fonts, backend bridges) as engine-local state (engine_local.h). The
+// class-wide instances of the game are reset when an engine starts
+// (instance_reset.h). A second engine in the same process starts clean.
+//
+// One Engine runs at a time. Engine::current() (set by the constructor,
+// cleared by the destructor) is the single process-wide entry point; the
+// `X::current()` functions of the services (World, Time, Scheduler,
+// SceneManager, PrefabLibrary) and the static APIs of Input, Log, ... only
+// forward to it. Components reach the engine through these; new code may
+// also use Engine::current()->world() etc. directly.
+//
+// Threads: everything here runs on the main thread. No engine call is safe
+// from a backend thread.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_local.h"
 #include "platform/core/engine_system.h"
+#include "platform/core/log.h"
 #include "platform/core/prefab_library.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/scheduler.h"
@@ -52,7 +75,20 @@ class Engine {
   Scheduler& scheduler() { return *scheduler_; }
   SceneManager& scenes() { return *scenes_; }
   PrefabLibrary& prefabs() { return *prefabs_; }
-  PrefStore& prefs() { return *prefs_; }
+  // The preference store, opened on first use (in memory, or in the data
+  // folder of the options). It belongs to the preferences service
+  // (platform/prefs/engine_prefs.cpp) and lives in this engine's locals.
+  PrefStore& prefs();
+  // State of the services outside core; see engine_local.h.
+  EngineLocals& locals() { return *locals_; }
+
+  // The services while they exist (null during construction and teardown);
+  // behind the services' own current() functions.
+  World* worldIfAny() const { return world_.get(); }
+  Time* timeIfAny() const { return time_.get(); }
+  Scheduler* schedulerIfAny() const { return scheduler_.get(); }
+  SceneManager* scenesIfAny() const { return scenes_.get(); }
+  PrefabLibrary* prefabsIfAny() const { return prefabs_.get(); }
 
   void addSystem(std::unique_ptr<EngineSystem> s);
   template <class T>
@@ -81,7 +117,8 @@ class Engine {
   static inline Engine* current_ = nullptr;
   EngineOptions options_;
   std::string assetDir_;
-  std::unique_ptr<PrefStore> prefs_;
+  Log::Mark logMark_;
+  std::unique_ptr<EngineLocals> locals_;
   std::unique_ptr<Time> time_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Scheduler> scheduler_;

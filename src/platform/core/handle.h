@@ -1,18 +1,25 @@
-// Handles to scene objects and components: an index and a generation into
-// the world's slot tables. A handle whose target was destroyed reads empty
-// (get() returns nullptr, bool conversion is false); it is never dangling.
+// Handles to scene objects and components: the id of the slot table that
+// made them (unique in the process), a slot index and its generation. A
+// handle reads empty (get() returns nullptr, bool conversion is false) when
+// its target was destroyed, when it comes from another world (an earlier
+// engine) or from the other table, and when a Ref<T>'s target is not a T.
+// It is never dangling. Handles resolve in the current engine's world and
+// only on the main thread.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 namespace tr {
 
 class GameObject;
 class Component;
+class TypeInfo;
 
 struct HandleId {
   uint32_t index = 0;  // slot index + 1; 0 means none
   uint32_t gen = 0;
+  uint32_t table = 0;  // the slot table (and so the world) it belongs to
   bool operator==(const HandleId&) const = default;
   bool empty() const { return index == 0; }
 };
@@ -22,6 +29,7 @@ GameObject* lookupObject(HandleId id);
 Component* lookupComponent(HandleId id);
 HandleId componentId(const Component* c);
 HandleId objectId(const GameObject* o);
+const TypeInfo* componentType(const Component* c);
 }  // namespace detail
 
 class ObjectRef {
@@ -57,7 +65,17 @@ class Ref {
 
   T* get() const {
     if (id_.empty()) return nullptr;
-    return static_cast<T*>(detail::lookupComponent(id_));
+    Component* c = detail::lookupComponent(id_);
+    if constexpr (std::is_same_v<T, Component>) {
+      return c;
+    } else {
+      if (!c) return nullptr;
+      // the exact type is the common case and needs no cast through the hierarchy
+      if constexpr (requires { typename T::ReflectedSelf; })
+        if constexpr (std::is_same_v<typename T::ReflectedSelf, T>)
+          if (detail::componentType(c) == &T::staticType()) return static_cast<T*>(c);
+      return dynamic_cast<T*>(c);
+    }
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -74,5 +92,5 @@ class Ref {
 
 template <>
 struct std::hash<tr::HandleId> {
-  size_t operator()(const tr::HandleId& h) const noexcept { return (size_t(h.index) << 32) ^ h.gen; }
+  size_t operator()(const tr::HandleId& h) const noexcept { return (size_t(h.index) << 32) ^ h.gen ^ (size_t(h.table) << 20); }
 };

@@ -51,6 +51,14 @@ int Log::addSink(Sink sink) {
 
 void Log::removeSink(int id) { state().sinks.erase(id); }
 
+Log::Mark Log::mark() { return Mark{state().nextId, state().stderrLevel}; }
+
+void Log::restore(const Mark& m) {
+  LogState& s = state();
+  s.sinks.erase(s.sinks.lower_bound(m.firstSink), s.sinks.end());
+  s.stderrLevel = m.stderrLevel;
+}
+
 LogCapture::LogCapture() {
   id_ = Log::addSink([this](const LogLine& l) { lines_.push_back(l); });
 }

@@ -1,6 +1,9 @@
 // Diagnostic log: three levels, each line with its context (usually
 // "Component@object/path"). Lines go to stderr by default; tests attach a
-// capture sink to read what was written.
+// capture sink to read what was written. The log sits below the engine (it
+// needs none); an Engine scopes what was set while it ran: sinks added then
+// are dropped, and the stderr level is put back, when it ends.
+// Main thread only.
 #pragma once
 #include <functional>
 #include <string>
@@ -28,9 +31,19 @@ class Log {
 
   // Lines below this level are not written to stderr (capture sinks see all).
   static void setStderrLevel(LogLevel level);
-  // Adds a sink; returns an id for removeSink.
+  // Adds a sink; returns an id for removeSink. A sink runs on the thread
+  // that wrote the line (the main thread) and must not write to the log.
   static int addSink(Sink sink);
   static void removeSink(int id);
+
+  // For the Engine: a mark of the sinks and level as they are now, and the
+  // way back to it (sinks added since are removed).
+  struct Mark {
+    int firstSink;
+    LogLevel stderrLevel;
+  };
+  static Mark mark();
+  static void restore(const Mark& m);
 };
 
 // Records every line written while it lives; for tests.

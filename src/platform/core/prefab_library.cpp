@@ -8,10 +8,9 @@
 
 namespace tr {
 
-PrefabLibrary::PrefabLibrary(std::string prefabDir) : dir_(std::move(prefabDir)) { current_ = this; }
+PrefabLibrary::PrefabLibrary(std::string prefabDir) : dir_(std::move(prefabDir)) {}
 
 PrefabLibrary::~PrefabLibrary() {
-  if (current_ == this) current_ = nullptr;
 }
 
 void PrefabLibrary::addGenerator(std::string prefix, Generator g) { generators_.emplace_back(std::move(prefix), std::move(g)); }

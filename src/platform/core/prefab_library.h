@@ -23,7 +23,7 @@ class PrefabLibrary {
  public:
   explicit PrefabLibrary(std::string prefabDir);
   ~PrefabLibrary();
-  static PrefabLibrary* current() { return current_; }
+  static PrefabLibrary* current();  // the current engine's (null when none)
 
   // A generator returns the prefab document ({"object": {...}}) for a name,
   // or nothing when it does not know the name.
@@ -46,7 +46,6 @@ class PrefabLibrary {
   static constexpr size_t kGeneratedKept = 4;
 
  private:
-  static inline PrefabLibrary* current_ = nullptr;
   std::string dir_;
   std::vector<std::pair<std::string, Generator>> generators_;
   std::map<std::string, ObjectRef, std::less<>> templates_;

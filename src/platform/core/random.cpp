@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/core/random.h"
 
 #include <cmath>
@@ -5,10 +6,10 @@
 
 namespace tr {
 namespace {
-std::mt19937_64& gen() {
-  static std::mt19937_64 g(0x7a2c5eedULL);
-  return g;
-}
+struct RandomState {
+  std::mt19937_64 g{0x7a2c5eedULL};  // every engine starts from the same seed
+};
+std::mt19937_64& gen() { return engineLocal<RandomState>().g; }
 }  // namespace
 
 void Random::seed(uint64_t s) { gen().seed(s); }

@@ -180,6 +180,7 @@ struct FieldTraits<T, std::enable_if_t<IsRecord<T>::value>> {
 
 // In a component class body: the type's name and its description.
 #define TR_COMPONENT(T)                                                   \
+  using ReflectedSelf = T;                                                \
   static const ::tr::TypeInfo& staticType() { return ::tr::describe<T>(#T); } \
   static constexpr const char* typeName() { return #T; }
 

@@ -7,10 +7,9 @@
 
 namespace tr {
 
-SceneManager::SceneManager(std::string sceneDir) : dir_(std::move(sceneDir)) { current_ = this; }
+SceneManager::SceneManager(std::string sceneDir) : dir_(std::move(sceneDir)) {}
 
 SceneManager::~SceneManager() {
-  if (current_ == this) current_ = nullptr;
 }
 
 void SceneManager::setBuildList(std::vector<std::string> names) { build_ = std::move(names); }

@@ -22,7 +22,7 @@ class SceneManager {
  public:
   explicit SceneManager(std::string sceneDir);
   ~SceneManager();
-  static SceneManager* current() { return current_; }
+  static SceneManager* current();  // the current engine's (null when none)
 
   void setBuildList(std::vector<std::string> names);
   // Reads assets/scenes/build.json ({"scenes": ["Startup", ...]}).
@@ -48,13 +48,14 @@ class SceneManager {
   uint64_t loadCount() const { return loads_; }
 
   // Called with the new scene's "settings" (sky, fog, light) before its
-  // objects wake, and after every unload; systems register here.
+  // objects wake, and after every unload; systems register here. Both run
+  // on the main thread inside the load (end of a frame, or loadNow); they
+  // must not load a scene, destroy objects or the world.
   std::vector<std::function<void(const nlohmann::json& settings)>> onSceneSettings;
   std::vector<std::function<void()>> onSceneUnloaded;
 
  private:
   static constexpr SceneId kPersistent = 1;
-  static inline SceneManager* current_ = nullptr;
   std::string dir_;
   std::vector<std::string> build_;
   std::optional<int> pending_;

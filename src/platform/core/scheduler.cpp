@@ -44,11 +44,10 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& 
   return Awaiter{this, std::move(w)};
 }
 
-Scheduler::Scheduler(Time& time) : time_(time) { current_ = this; }
+Scheduler::Scheduler(Time& time) : time_(time) {}
 
 Scheduler::~Scheduler() {
   for (auto& e : routines_) destroyEntry(e);
-  if (current_ == this) current_ = nullptr;
 }
 
 void Scheduler::destroyEntry(Entry& e) {

@@ -2,7 +2,9 @@
 // after the frame's updates. Both belong to a component: they are dropped
 // when it is destroyed (a scene unload destroys it); routines also stop when
 // its object is deactivated. Game-time waits and delayed calls follow the
-// time scale; real-time waits do not.
+// time scale; real-time waits do not. Owned by the Engine; main thread
+// only. A routine or delayed call may do what an update may (see
+// component.h): ask for a scene load, never load one at once.
 #pragma once
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ class Scheduler {
  public:
   explicit Scheduler(Time& time);
   ~Scheduler();
-  static Scheduler* current() { return current_; }
+  static Scheduler* current();  // the current engine's (null when none)
 
   RoutineId start(Component* owner, Routine r);
   void stop(RoutineId id);
@@ -60,7 +62,6 @@ class Scheduler {
   void arm(Entry& e);
   void destroyEntry(Entry& e);
 
-  static inline Scheduler* current_ = nullptr;
   Time& time_;
   std::vector<Entry> routines_;
   std::vector<Call> calls_;

@@ -1,6 +1,7 @@
 // Game time: the engine-wide time scale (survives scene loads), the scaled
 // and real length of the current frame, the game and real clocks, and the
 // fixed physics step of 0.02 s of game time with its one accumulator.
+// Owned by the Engine; main thread only.
 #pragma once
 #include <cstdint>
 
@@ -11,11 +12,8 @@ class Time {
   static constexpr float kFixedStep = 0.02f;
   static constexpr int kMaxStepsPerFrame = 8;  // a long frame drops the rest instead of spiralling
 
-  static Time* current() { return current_; }
-  Time() { current_ = this; }
-  ~Time() {
-    if (current_ == this) current_ = nullptr;
-  }
+  // The current engine's clock (null when no engine runs).
+  static Time* current();
 
   float timeScale() const { return scale_; }
   void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
@@ -50,11 +48,12 @@ class Time {
     fixedTime_ += kFixedStep;
   }
   void endFixedStep() { inFixed_ = false; }
-  // The game clock advances after the fixed steps, for the frame's updates.
+  // The game clock advances once per frame, right after beginFrame and
+  // before the frame's fixed steps and updates, so every moment of a frame
+  // (fixedUpdate included) reads the same time(), the end of that frame.
   void advanceGameClock() { time_ += dt_; }
 
  private:
-  static inline Time* current_ = nullptr;
   float scale_ = 1.f;
   float dt_ = 0, udt_ = 0;
   double time_ = 0, realTime_ = 0, fixedTime_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
@@ -8,50 +10,54 @@
 
 namespace tr {
 
-World* World::current_ = nullptr;
-
 namespace detail {
-GameObject* lookupObject(HandleId id) { return World::current() ? World::current()->object(id) : nullptr; }
-Component* lookupComponent(HandleId id) { return World::current() ? World::current()->component(id) : nullptr; }
+GameObject* lookupObject(HandleId id) {
+  World* w = World::current();
+  return w ? w->object(id) : nullptr;
+}
+Component* lookupComponent(HandleId id) {
+  World* w = World::current();
+  return w ? w->component(id) : nullptr;
+}
 HandleId componentId(const Component* c) { return c->handleId(); }
 HandleId objectId(const GameObject* o) { return o->handleId(); }
+const TypeInfo* componentType(const Component* c) { return &c->type(); }
 }  // namespace detail
 
-World::World() { current_ = this; }
+World::World() = default;
 
-World::~World() {
+World::~World() { destroyAll(); }
+
+void World::destroyAll() {
   // Tear down every tree without running moments on half-destroyed state.
   std::vector<GameObject*> roots;
-  for (auto& s : objects_)
-    if (s.obj && !s.obj->parent()) roots.push_back(s.obj.get());
+  objects_.forEach([&](SlotKey, std::unique_ptr<GameObject>& o) {
+    if (!o->parent()) roots.push_back(o.get());
+  });
   for (GameObject* r : roots) destroyNow(r);
-  if (current_ == this) current_ = nullptr;
 }
 
 GameObject* World::object(HandleId id) const {
-  if (id.index == 0 || id.index > objects_.size()) return nullptr;
-  const ObjSlot& s = objects_[id.index - 1];
-  return s.gen == id.gen ? s.obj.get() : nullptr;
+  if (id.table != objects_.tableId() || id.index == 0) return nullptr;
+  const std::unique_ptr<GameObject>* o = objects_.get(SlotKey{id.index - 1, id.gen});
+  return o ? o->get() : nullptr;
 }
 
 Component* World::component(HandleId id) const {
-  if (id.index == 0 || id.index > comps_.size()) return nullptr;
-  const CompSlot& s = comps_[id.index - 1];
-  return s.gen == id.gen ? s.c : nullptr;
+  if (id.table != comps_.tableId() || id.index == 0) return nullptr;
+  Component* const* c = comps_.get(SlotKey{id.index - 1, id.gen});
+  return c ? *c : nullptr;
 }
 
 GameObject* World::createObject(std::string name, SceneId scene, ObjectRef parent) {
-  uint32_t idx;
-  if (!freeObjects_.empty()) {
-    idx = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    objects_.push_back({});
-    idx = uint32_t(objects_.size() - 1);
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* o = owned.get();
+  SlotKey k;
+  if (!objects_.insert(std::move(owned), &k)) {
+    Log::error("World", "no free object slot left");
+    std::abort();
   }
-  objects_[idx].obj = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject* o = objects_[idx].obj.get();
-  o->id_ = HandleId{idx + 1, objects_[idx].gen};
+  o->id_ = HandleId{k.index + 1, k.gen, objects_.tableId()};
   o->scene_ = scene;
   ++liveObjects_;
   if (GameObject* p = parent.get()) {
@@ -126,26 +132,19 @@ GameObject* World::find(std::string_view name) const {
 }
 
 void World::registerComponent(Component* c) {
-  uint32_t idx;
-  if (!freeComps_.empty()) {
-    idx = freeComps_.back();
-    freeComps_.pop_back();
-  } else {
-    comps_.push_back({});
-    idx = uint32_t(comps_.size() - 1);
+  SlotKey k;
+  if (!comps_.insert(c, &k)) {
+    Log::error("World", "no free component slot left");
+    std::abort();
   }
-  comps_[idx].c = c;
-  c->id_ = HandleId{idx + 1, comps_[idx].gen};
+  c->id_ = HandleId{k.index + 1, k.gen, comps_.tableId()};
   behaviours_.push_back(c->id_);
   ++liveComponents_;
 }
 
 void World::unregisterComponent(Component* c) {
   if (c->id_.empty()) return;
-  CompSlot& s = comps_[c->id_.index - 1];
-  s.c = nullptr;
-  ++s.gen;
-  freeComps_.push_back(c->id_.index - 1);
+  comps_.erase(SlotKey{c->id_.index - 1, c->id_.gen});
   c->id_ = {};
   behavioursDirty_ = true;
   --liveComponents_;
@@ -280,10 +279,7 @@ void World::destroyNow(GameObject* root) {
     GameObject* o = *it;
     for (auto& c : o->components_) unregisterComponent(c.get());
     HandleId id = o->ref().id();
-    ObjSlot& s = objects_[id.index - 1];
-    std::unique_ptr<GameObject> dead = std::move(s.obj);
-    ++s.gen;
-    freeObjects_.push_back(id.index - 1);
+    std::optional<std::unique_ptr<GameObject>> dead = objects_.take(SlotKey{id.index - 1, id.gen});
     --liveObjects_;
     dead.reset();
   }

@@ -1,6 +1,7 @@
 // The world owns every scene object and component in slot tables that back
 // the handles, runs the component moments in their order, and destroys
-// objects at the end of the frame.
+// objects at the end of the frame. Each Engine owns one World; handles made
+// by it read empty in any other (see handle.h). Main thread only.
 #pragma once
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/slot_table.h"
 
 namespace tr {
 
@@ -18,7 +20,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* current() { return current_; }
+  // The current engine's world (null when no engine runs).
+  static World* current();
 
   // Creates an object in a scene (0 = a template, outside every scene).
   // Scene loaders create objects inactive-in-hierarchy and activate later;
@@ -33,6 +36,8 @@ class World {
   void destroy(Component* c);
   // Destroys at once; for scene unloads and teardown, never mid-frame.
   void destroyNow(GameObject* o);
+  // Destroys every object, templates included (engine teardown).
+  void destroyAll();
 
   // Roots of a scene, in creation order.
   std::vector<GameObject*> roots(SceneId scene) const;
@@ -69,14 +74,6 @@ class World {
   void setRootOrder(GameObject* o, bool isRoot);
 
  private:
-  struct ObjSlot {
-    std::unique_ptr<GameObject> obj;
-    uint32_t gen = 1;
-  };
-  struct CompSlot {
-    Component* c = nullptr;
-    uint32_t gen = 1;
-  };
   struct Timed {
     ObjectRef obj;
     double at;
@@ -84,11 +81,8 @@ class World {
   template <class F>
   void forEachLive(F&& f);
 
-  static World* current_;
-  std::vector<ObjSlot> objects_;
-  std::vector<uint32_t> freeObjects_;
-  std::vector<CompSlot> comps_;
-  std::vector<uint32_t> freeComps_;
+  SlotTable<std::unique_ptr<GameObject>> objects_;
+  SlotTable<Component*> comps_;
   void compactBehaviours();
   std::vector<HandleId> behaviours_;  // every registered component, in creation order
   bool behavioursDirty_ = false;

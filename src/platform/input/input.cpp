@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/input/input.h"
 
 #include <array>
@@ -16,8 +17,7 @@ struct InputState {
   std::map<std::string, float, std::less<>> forced;
 };
 InputState& st() {
-  static InputState s;
-  return s;
+  return engineLocal<InputState>();
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/input/virtual_controls.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@ struct State {
   float wheel = 0;
 };
 State& st() {
-  static State s;
-  return s;
+  return engineLocal<State>();
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/os/os.h"
 
 #include <spawn.h>
@@ -15,8 +16,7 @@ struct OsState {
   std::vector<std::string> opened;
 };
 OsState& st() {
-  static OsState s;
-  return s;
+  return engineLocal<OsState>();
 }
 }  // namespace
 

@@ -3,8 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/physics_bridge.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/render/mesh.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/mesh/mesh.h"
 
 namespace tr {
 TR_REGISTER(BoxCollider)
@@ -26,7 +25,11 @@ void Collider::onDestroy() {
 
 void MeshCollider::awake() {
   if (!sharedMesh)
-    if (auto* r = gameObject().getComponent<MeshRenderer>()) sharedMesh = r->mesh;
+    for (auto& c : gameObject().components())
+      if (auto* source = dynamic_cast<const MeshSource*>(c.get()); source && !c->destroyed()) {
+        sharedMesh = source->sourceMesh();
+        break;
+      }
 }
 
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {

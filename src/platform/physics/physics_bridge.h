@@ -2,6 +2,7 @@
 // system registers itself as the current bridge; without one (a logic-only
 // test) the components keep their data and queries find nothing.
 #pragma once
+#include "platform/core/engine_local.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 
@@ -14,8 +15,9 @@ class VehicleController;
 class PhysicsBridge {
  public:
   virtual ~PhysicsBridge() = default;
-  static PhysicsBridge* current() { return current_; }
-  static void setCurrent(PhysicsBridge* b) { current_ = b; }
+  // The current engine's bridge (null when none registered).
+  static PhysicsBridge* current() { return engineLocal<Current>().bridge; }
+  static void setCurrent(PhysicsBridge* b) { engineLocal<Current>().bridge = b; }
 
   virtual void bodyChanged(RigidBody&) = 0;   // enabled, disabled, kinematic switch
   virtual void teleport(RigidBody&) = 0;
@@ -29,7 +31,9 @@ class PhysicsBridge {
   virtual bool lineCast(Vec3 from, Vec3 to, LineHit* hit) = 0;
 
  private:
-  static inline PhysicsBridge* current_ = nullptr;
+  struct Current {
+    PhysicsBridge* bridge = nullptr;
+  };
 };
 
 }  // namespace tr

@@ -12,7 +12,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/vehicle_controller.h"
-#include "platform/render/mesh.h"
+#include "platform/mesh/mesh.h"
 
 namespace tr {
 namespace {

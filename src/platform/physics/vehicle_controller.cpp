@@ -1,3 +1,4 @@
+#include "platform/core/instance_reset.h"
 #include "platform/physics/vehicle_controller.h"
 
 #include <cmath>
@@ -8,6 +9,11 @@
 
 namespace tr {
 TR_REGISTER(VehicleController)
+
+TR_RESET_ON_ENGINE_START(VehicleController) {
+  VehicleController::steerByWheel = true;
+  VehicleController::steerByAccelerometer = false;
+}
 
 void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
   t.field("maxEngineForce", &VehicleController::maxEngineForce)

@@ -7,7 +7,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh.h"
+#include "platform/mesh/mesh.h"
 #include "platform/render/texture.h"
 
 namespace tr {

@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/render/material.h"
 
 #include <algorithm>
@@ -70,8 +71,7 @@ struct Library {
   }
 };
 Library& lib() {
-  static Library l;
-  return l;
+  return engineLocal<Library>();
 }
 
 }  // namespace

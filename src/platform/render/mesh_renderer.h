@@ -6,14 +6,15 @@
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh.h"
+#include "platform/mesh/mesh.h"
 
 namespace tr {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Component, public MeshSource {
  public:
   TR_COMPONENT(MeshRenderer)
   std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Mesh> sourceMesh() const override { return mesh; }
   std::vector<std::shared_ptr<Material>> materials;  // shared, as the scene set them
   bool castShadows = false;
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/core/engine_local.h"
+
 namespace tr {
 
 class RenderTarget;
@@ -11,8 +13,9 @@ class Texture;
 class RenderBridge {
  public:
   virtual ~RenderBridge() = default;
-  static RenderBridge* current() { return current_; }
-  static void setCurrent(RenderBridge* b) { current_ = b; }
+  // The current engine's bridge (null when none registered).
+  static RenderBridge* current() { return engineLocal<Current>().bridge; }
+  static void setCurrent(RenderBridge* b) { engineLocal<Current>().bridge = b; }
   // Copies the rectangle (x, y from the bottom left, as GL counts) of the
   // target's last render into `into` (resized to w × h, rows top to bottom).
   virtual bool readTarget(const RenderTarget& t, Texture& into, int x, int y, int w, int h) = 0;
@@ -20,7 +23,9 @@ class RenderBridge {
   virtual bool screenshot(const std::string& path) = 0;
 
  private:
-  static inline RenderBridge* current_ = nullptr;
+  struct Current {
+    RenderBridge* bridge = nullptr;
+  };
 };
 
 }  // namespace tr

@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/render/render_settings.h"
 
 #include <map>
@@ -50,16 +51,14 @@ struct Skies {
   }
 };
 Skies& skies() {
-  static Skies s;
-  return s;
+  return engineLocal<Skies>();
 }
 struct Settings {
   std::shared_ptr<SkyMaterial> sky = std::make_shared<SkyMaterial>();
   float fogStart = 60, fogEnd = 260;
 };
 Settings& st() {
-  static Settings s;
-  return s;
+  return engineLocal<Settings>();
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/render/texture.h"
 
 #include <fstream>
@@ -49,7 +50,10 @@ void Texture::fill(Color c) {
 }
 
 std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* error) {
-  static std::map<std::string, std::shared_ptr<Texture>> cache;
+  struct Cache {
+    std::map<std::string, std::shared_ptr<Texture>> byName;
+  };
+  auto& cache = engineLocal<Cache>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto t = std::make_shared<Texture>();
   t->name = name;

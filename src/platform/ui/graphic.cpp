@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/ui/graphic.h"
 
 #include "platform/font/font_atlas.h"
@@ -16,14 +17,17 @@ Vec2 Text::preferredSize() const {
 }
 
 FontAtlas& UiFonts::atlas(bool bold) {
-  static FontAtlas regular, strong;
-  static bool loaded = false;
-  if (!loaded) {
-    loaded = true;
-    regular.loadDefault(32, false);
-    strong.loadDefault(32, true);
+  struct Fonts {
+    FontAtlas regular, strong;
+    bool loaded = false;
+  };
+  Fonts& f = engineLocal<Fonts>();
+  if (!f.loaded) {
+    f.loaded = true;
+    f.regular.loadDefault(32, false);
+    f.strong.loadDefault(32, true);
   }
-  return bold ? strong : regular;
+  return bold ? f.strong : f.regular;
 }
 
 }  // namespace tr

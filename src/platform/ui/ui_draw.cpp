@@ -1,3 +1,4 @@
+#include "platform/core/engine_local.h"
 #include "platform/ui/ui_draw.h"
 
 #include <algorithm>
@@ -211,8 +212,8 @@ Vec2 appendScreenText(UiDraw& out, const UiTextureSource& textures, std::string_
   return {layout.width, layout.height};
 }
 
-const std::shared_ptr<Texture>& uiRoundCornerTexture() {
-  static const std::shared_ptr<Texture> disc = [] {
+namespace {
+std::shared_ptr<Texture> makeRoundCorner() {
     constexpr int kSize = 64;
     auto t = std::make_shared<Texture>(kSize, kSize);
     t->name = "ui-round-corner";
@@ -223,9 +224,15 @@ const std::shared_ptr<Texture>& uiRoundCornerTexture() {
         const float d = std::hypot(float(x) + 0.5f - c, float(y) + 0.5f - c);
         t->setPixel(x, y, Color(1, 1, 1, glm::clamp(c - d + 0.5f, 0.0f, 1.0f)));
       }
-    return t;
-  }();
-  return disc;
+  return t;
+}
+}  // namespace
+
+const std::shared_ptr<Texture>& uiRoundCornerTexture() {
+  struct Disc {
+    std::shared_ptr<Texture> texture = makeRoundCorner();
+  };
+  return engineLocal<Disc>().texture;
 }
 
 }  // namespace tr

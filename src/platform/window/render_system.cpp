@@ -1,4 +1,4 @@
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,9 @@
-#include "platform/render/mesh.h"
+#include "platform/mesh/mesh.h"
 
 #include <algorithm>
 #include <map>
 
+#include "platform/core/engine_local.h"
 #include "platform/gfx/mesh_builders.h"
 
 namespace tr {
@@ -56,7 +57,10 @@ std::shared_ptr<Mesh> Mesh::boxes(const std::vector<BoxPart>& parts) {
 }
 
 std::shared_ptr<Mesh> Mesh::builtin(const std::string& name) {
-  static std::map<std::string, std::shared_ptr<Mesh>> cache;
+  struct Cache {
+    std::map<std::string, std::shared_ptr<Mesh>> byName;
+  };
+  auto& cache = engineLocal<Cache>().byName;
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;

@@ -1,4 +1,5 @@
-// The window backend of the engine: owns the game window and its GPU
+// The window backend of the engine (platform/window: above render and ui,
+// which it draws): owns the game window and its GPU
 // device. Each frame it reads the window's input into Input (beginFrame),
 // then draws every enabled camera in order of depth (to the screen or into
 // its off-screen target, followed by the camera object's onPostRender),

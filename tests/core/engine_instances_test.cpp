@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "level/ChangeSkyBoxes.h"
+#include "level/GameManager.h"
+#include "menu/MenuHandler.h"
+#include "platform/core/instance_reset.h"
+#include "platform/physics/vehicle_controller.h"
+#include "support/test_engine.h"
+
+namespace tr::test {
+namespace {
+
+int gProbeInstance = 0;  // a class-wide field of this test's own
+TR_RESET_ON_ENGINE_START(ProbeInstance) { gProbeInstance = 0; }
+
+TEST(InstanceResetTest, ARegisteredResetRunsWhenAnEngineStarts) {
+  gProbeInstance = 7;
+  {
+    TestEngine t;
+    EXPECT_EQ(gProbeInstance, 0);
+    gProbeInstance = 3;
+  }
+  TestEngine second;
+  EXPECT_EQ(gProbeInstance, 0) << "every engine start resets, not only the first";
+}
+
+TEST(InstanceResetTest, TheGamesClassWideFieldsStartCleanInANewEngine) {
+  {
+    TestEngine first;
+    MenuHandler::isModePanel = true;
+    GameManager::levelComplete = true;
+    GameManager::levelFail = true;
+    VehicleController::steerByWheel = false;
+    VehicleController::steerByAccelerometer = true;
+  }
+  TestEngine second;
+  EXPECT_FALSE(MenuHandler::isModePanel);
+  EXPECT_FALSE(GameManager::levelComplete);
+  EXPECT_FALSE(GameManager::levelFail);
+  EXPECT_TRUE(VehicleController::steerByWheel);
+  EXPECT_FALSE(VehicleController::steerByAccelerometer);
+  EXPECT_FALSE(GameManager::Instance);
+  EXPECT_FALSE(MenuHandler::Instance);
+  EXPECT_FALSE(ChangeSkyBoxes::instance);
+}
+
+}  // namespace
+}  // namespace tr::test
