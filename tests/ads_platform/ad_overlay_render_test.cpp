@@ -4,7 +4,7 @@
 
 #include "platform/ads/ad_platform.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "render/render_fixture.h"
 #include "support/offscreen_renderer.h"
 #include "support/test_engine.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/net/web_request_system.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "promo_fixture.h"
 #include "support/loopback_server.h"
 #include "support/offscreen_renderer.h"
