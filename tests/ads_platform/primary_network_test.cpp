@@ -328,3 +328,27 @@ TEST_F(PlatformPrimaryAds, TestDevicesAndTestUnitsGetTheTestLook) {
 
 }  // namespace
 }  // namespace tr::test
+
+namespace tr::test {
+namespace {
+
+TEST_F(PlatformPrimaryAds, MainThreadActionsRunInOrderAndOnePostedByAnActionWaitsAFrame) {
+  std::vector<std::string> ran;
+  auto& q = ads->mainThread();
+  std::thread worker([&] {
+    q.post([&] { ran.push_back("a"); });
+    q.post([&] {
+      ran.push_back("b");
+      q.post([&] { ran.push_back("c"); });
+    });
+  });
+  worker.join();
+  EXPECT_TRUE(ran.empty());
+  t.frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+  t.frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+}  // namespace
+}  // namespace tr::test

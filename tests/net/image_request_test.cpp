@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "media/test_images.h"
@@ -216,6 +221,50 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   nullptr, false, 0, "onnect"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A listening socket whose queue is full and which never accepts: new
+// connections are never completed, so only the connect timeout ends them.
+class UnansweredPort {
+ public:
+  UnansweredPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 0);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    for (int i = 0; i < 3; ++i) {  // fill the accept queue
+      int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers_.push_back(c);
+    }
+  }
+  ~UnansweredPort() {
+    for (int c : fillers_) ::close(c);
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1, port_ = 0;
+  std::vector<int> fillers_;
+};
+
+TEST_F(NetImageRequest, ConnectTimeoutEndsAConnectionThatIsNeverAccepted) {
+  UnansweredPort port;
+  ImageRequestLimits l;
+  l.connectTimeoutMs = 300;
+  l.totalTimeoutMs = 20000;
+  auto r = ImageRequest::create("http://127.0.0.1:" + std::to_string(port.port()) + "/x.png", l);
+  fetch(r, 10);
+  ASSERT_TRUE(r->isDone());
+  EXPECT_TRUE(r->isNetworkError());
+  EXPECT_NE(r->error().find("timed out"), std::string::npos) << r->error();
+  EXPECT_NE(r->error().find("onnect"), std::string::npos) << "the connect timeout, not the total one: " << r->error();
+}
 
 TEST_F(NetImageRequest, TwoRedirectsAreFollowed) {
   server.redirect("/r1", "/r2");

@@ -68,7 +68,10 @@ bool parseNetwork(const nlohmann::json& j, const std::string& where, AdNetworkSi
     if (err) *err = where + ": expected an object";
     return false;
   }
-  for (auto& [k, v] : j.items()) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    // named, not a structured binding: clang 14 cannot capture those in the lambda
+    const std::string& k = it.key();
+    const nlohmann::json& v = it.value();
     std::string at = where + "." + k;
     auto seconds = [&](double& field) {
       if (!v.is_number() || v.get<double>() < 0) {
@@ -134,6 +137,15 @@ AdSimConfig AdSimConfig::forTests() {
     n->closeDelaySeconds = 0.5;
     n->skipAfterSeconds = 1;
     n->headlessCloseSeconds = 0.5;
+  }
+  return c;
+}
+
+AdSimConfig AdSimConfig::none() {
+  AdSimConfig c;
+  for (AdNetworkSim* n : {&c.primary, &c.secondary}) {
+    n->initCompletes = false;
+    n->fill = AdFillRule::none();
   }
   return c;
 }

@@ -71,6 +71,9 @@ struct AdSimConfig {
   AdNetworkSim primary, secondary;
 
   static AdSimConfig builtInDefault() { return {}; }
+  // The null form: neither network ever completes its start-up and no ad
+  // ever fills (a headless run that must show nothing).
+  static AdSimConfig none();
   // Fast and certain, for tests: init after 0 s, loads after 0.1 s, 3 s
   // videos, close after 0.5 s.
   static AdSimConfig forTests();

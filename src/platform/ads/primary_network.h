@@ -206,7 +206,8 @@ class PrimaryAdNetwork {
   // Starts the network. `onComplete` runs once per call ON A WORKER THREAD
   // after the simulation's init delay (never, if the simulation says
   // initialisation never completes). Loads made before completion still
-  // work, as they do on the real kind of network.
+  // work, as they do on the real kind of network. The callback must not
+  // wait for the main thread (the engine's teardown joins the worker).
   void initialize(std::function<void(const PrimaryInitStatus&)> onComplete);
   bool isInitialized() const;
   int initializeCalls() const { return initCalls_; }

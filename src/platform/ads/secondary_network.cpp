@@ -204,12 +204,17 @@ void SecondaryAdNetwork::beginFrame() {
     Log::debug(kLog, "initialised with game id " + gameId_ + (testMode_ ? " in test mode" : ""));
   }
   if (!initialized_) return;
-  std::vector<std::string> ready;
-  for (auto& [id, p] : placements_)
+  std::vector<std::string> ready, retry;
+  double retryAfter = std::max(5.0, platform_.sim().secondary.loadLatencySeconds);
+  for (auto& [id, p] : placements_) {
     if (!p.notified && p.filled && !p.showing && now + 1e-9 >= p.dueAt) {
       p.notified = true;
       ready.push_back(id);
     }
+    // A placement without an ad asks again a while later.
+    if (!p.filled && !p.showing && now >= p.dueAt + retryAfter) retry.push_back(id);
+  }
+  for (auto& id : retry) startLoad(id);
   for (auto& id : ready) notify([&](SecondaryListener& l) { l.onPlacementReady(id); });
 }
 

@@ -95,7 +95,7 @@ bool RemoteSettingsService::parse(std::string_view text, RemoteValues& out, std:
 
 std::string RemoteSettingsService::serialize(const RemoteValues& values) {
   nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : values) std::visit([&](auto& x) { j[k] = x; }, v);
+  for (auto& entry : values) std::visit([&](auto& x) { j[entry.first] = x; }, entry.second);  // clang 14: no binding captures
   return j.dump(1);
 }
 
