@@ -64,14 +64,15 @@ def offer_panel():
                               m.rt(-375 + colm * 150, -row * 120, 130, 104, top),
                               [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=28))
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
+    # A little low, clear of the home panel's banner at the top right.
     return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 600, [
         m.label("Title", "VIDEO OFFER", m.rt(0, -30, 900, 60, top), 44, bold=True),
-        m.label("Hint", "Watch the videos in order: each one you finish opens the next step.",
+        m.label("Hint", "Watch them in order: each video you finish opens the next.",
                 m.rt(0, -92, 900, 40, top), 28, m.col("ui_text_dim")),
         m.obj("Steps", [m.rt(0, -150, 900, 360, top)], steps),
         m.primary("Close", "CLOSE", m.rt(0, 30, 240, 70, (0.5, 0), (0.5, 0)), [m.hide(OFFER)]),
         notice("NoVideo", m.rt(0, 120, 640, 80, (0.5, 0), (0.5, 0)), "No video is ready yet. Try again soon."),
-    ])], backdrop="#000000a0", switch=True)
+    ], y=-40)], backdrop="#000000a0", switch=True)
 
 
 def add_to_menu(scene):
