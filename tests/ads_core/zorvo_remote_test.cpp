@@ -60,8 +60,11 @@ TEST_F(AdKitTest, AReportWithOnlyFailAdsChangesOnlyFailAds) {
   remote->deliverForTest({{"FailAds", std::string("Z")}});
   frames(2);
   nlohmann::json after = dump(config());
-  for (auto& [name, v] : after.items())
-    if (name != "FailAds") EXPECT_EQ(v, before[name]) << name;
+  for (auto& [name, v] : after.items()) {
+    if (name != "FailAds") {
+      EXPECT_EQ(v, before[name]) << name;
+    }
+  }
   EXPECT_EQ(config().FailAds, "Z");
   EXPECT_TRUE(config().OfflineIconBannerAdsOnOff);
   EXPECT_TRUE(config().OfflineIconBannerAdsOnOff_1);

@@ -90,6 +90,14 @@ TEST(PlatformAdSimConfig, MistakesAreRefusedNamingTheKey) {
   EXPECT_NE(err.find("/nonexistent/sim.json"), std::string::npos);
 }
 
+TEST(PlatformAdSimConfig, TheExampleFileShippedForPublishersIsValid) {
+  AdSimConfig sim;
+  std::string err;
+  ASSERT_TRUE(AdSimConfig::loadFile(std::string(TR_ASSET_DIR) + "/settings/ad_sim.example.json", sim, &err)) << err;
+  EXPECT_EQ(sim.primary.fill.kind, AdFillRule::Kind::Rate);
+  EXPECT_EQ(sim.secondary.fill.kind, AdFillRule::Kind::List);
+}
+
 TEST(PlatformAdSimConfig, BuiltInDefaultFillsEverythingAfterAShortDelay) {
   AdSimConfig d = AdSimConfig::builtInDefault();
   for (const AdNetworkSim* n : {&d.primary, &d.secondary}) {
