@@ -164,6 +164,16 @@ TEST_F(PlatformPrimaryAds, BannerWithoutFillFailsToLoadAndIsNeverDrawn) {
   EXPECT_TRUE(!o || !o->activeInHierarchy());
 }
 
+TEST_F(PlatformPrimaryAds, AnEmptyAdUnitIdFailsAsAnInvalidRequest) {
+  auto ad = ads->primary().createInterstitial("");
+  AdError err;
+  ad->onFailedToLoad.add([&](const AdError& e) { err = e; });
+  ad->load();
+  runSeconds(0.5);
+  EXPECT_FALSE(ad->isLoaded());
+  EXPECT_EQ(err.code, AdError::Code::InvalidRequest);
+}
+
 TEST_F(PlatformPrimaryAds, AdaptiveSizeSpansTheScreenWidth) {
   BannerSize s = ads->primary().anchoredAdaptiveSize();
   EXPECT_TRUE(s.adaptive);

@@ -78,13 +78,13 @@ float PrimaryBanner::heightInPixels() const { return float(size_.height) * net_.
 float PrimaryBanner::widthInPixels() const { return float(size_.width) * net_.pixelsPerDp(); }
 bool PrimaryBanner::isTest() const { return net_.unitIsTest(adUnitId_); }
 
-void PrimaryBanner::completeLoad(bool filled, const std::string& why) {
+void PrimaryBanner::completeLoad(bool filled, const std::string& why, AdError::Code code) {
   loading_ = false;
   if (filled) {
     loaded_ = true;
     onLoaded.raise();
   } else {
-    onFailedToLoad.raise(AdError{AdError::Code::NoFill, why});
+    onFailedToLoad.raise(AdError{code, why});
   }
 }
 
@@ -101,13 +101,13 @@ void PrimaryInterstitial::load(const AdLoadRequest&) {
 
 bool PrimaryInterstitial::isTest() const { return net_.unitIsTest(adUnitId_); }
 
-void PrimaryInterstitial::completeLoad(bool filled, const std::string& why) {
+void PrimaryInterstitial::completeLoad(bool filled, const std::string& why, AdError::Code code) {
   loading_ = false;
   if (filled) {
     loaded_ = true;
     onLoaded.raise();
   } else {
-    onFailedToLoad.raise(AdError{AdError::Code::NoFill, why});
+    onFailedToLoad.raise(AdError{code, why});
   }
 }
 
@@ -166,13 +166,13 @@ void PrimaryRewarded::load(const AdLoadRequest&) {
 
 bool PrimaryRewarded::isTest() const { return net_.unitIsTest(adUnitId_); }
 
-void PrimaryRewarded::completeLoad(bool filled, const std::string& why) {
+void PrimaryRewarded::completeLoad(bool filled, const std::string& why, AdError::Code code) {
   loading_ = false;
   if (filled) {
     loaded_ = true;
     onLoaded.raise();
   } else {
-    onFailedToLoad.raise(AdError{AdError::Code::NoFill, why});
+    onFailedToLoad.raise(AdError{code, why});
   }
 }
 
@@ -328,6 +328,7 @@ void PrimaryAdNetwork::startLoad(AdObject& ad, const std::string& adUnitId, uint
   PendingLoad pl{w, kind, serial, platform_.now() + sim.loadLatencySeconds, false, {}};
   if (adUnitId.empty()) {
     pl.why = "empty ad unit id";
+    pl.code = AdError::Code::InvalidRequest;
   } else {
     if (!startsWith(adUnitId, "tra-unit:") && !startsWith(adUnitId, "tra-test:"))
       Log::warning(kLog, "'" + adUnitId + "' is not an ad unit id of this network (tra-unit:... or tra-test:...)");
@@ -353,16 +354,14 @@ void PrimaryAdNetwork::beginFrame() {
   for (auto& d : due) {
     auto ad = d.ad.lock();
     if (!ad || ad->destroyed()) continue;
-    if (d.kind == kBanner) {
-      auto* b = static_cast<PrimaryBanner*>(ad.get());
-      if (b->loadSerial() == d.serial) b->completeLoad(d.filled, d.why);
-    } else if (d.kind == kInterstitial) {
-      auto* b = static_cast<PrimaryInterstitial*>(ad.get());
-      if (b->loadSerial() == d.serial) b->completeLoad(d.filled, d.why);
-    } else {
-      auto* b = static_cast<PrimaryRewarded*>(ad.get());
-      if (b->loadSerial() == d.serial) b->completeLoad(d.filled, d.why);
-    }
+    auto complete = [&](auto* a) {
+      if (a->loadSerial() != d.serial) return;  // a later load replaced this one
+      Log::debug(kLog, d.filled ? a->adUnitId() + " loaded" : a->adUnitId() + " failed to load: " + d.why);
+      a->completeLoad(d.filled, d.why, d.code);
+    };
+    if (d.kind == kBanner) complete(static_cast<PrimaryBanner*>(ad.get()));
+    else if (d.kind == kInterstitial) complete(static_cast<PrimaryInterstitial*>(ad.get()));
+    else complete(static_cast<PrimaryRewarded*>(ad.get()));
   }
   // Destroyed ads leave the tables once nothing refers to them.
   std::erase_if(banners_, [](auto& b) { return b->destroyed(); });

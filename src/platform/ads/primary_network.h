@@ -105,7 +105,7 @@ class PrimaryBanner : public AdObject {
   AdSignal<> onClosed;
 
   // Network side.
-  void completeLoad(bool filled, const std::string& why);
+  void completeLoad(bool filled, const std::string& why, AdError::Code code = AdError::Code::NoFill);
   uint64_t loadSerial() const { return loadSerial_; }
 
  private:
@@ -145,7 +145,7 @@ class PrimaryInterstitial : public AdObject {
   AdSignal<> onClosed;
 
   // Network side.
-  void completeLoad(bool filled, const std::string& why);
+  void completeLoad(bool filled, const std::string& why, AdError::Code code = AdError::Code::NoFill);
   void markShowing(bool s) { showing_ = s; }
   uint64_t loadSerial() const { return loadSerial_; }
 
@@ -183,7 +183,7 @@ class PrimaryRewarded : public AdObject {
   AdSignal<const AdReward&> onUserEarnedReward;
 
   // Network side.
-  void completeLoad(bool filled, const std::string& why);
+  void completeLoad(bool filled, const std::string& why, AdError::Code code = AdError::Code::NoFill);
   void markShowing(bool s) { showing_ = s; }
   uint64_t loadSerial() const { return loadSerial_; }
 
@@ -262,6 +262,7 @@ class PrimaryAdNetwork {
     double dueAt;
     bool filled;
     std::string why;
+    AdError::Code code = AdError::Code::NoFill;
   };
   struct InitState;
 
