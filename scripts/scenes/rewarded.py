@@ -61,16 +61,19 @@ def offer_panel():
     for i in range(STEPS):
         row, colm = divmod(i, COLUMNS)
         steps.append(m.button("Step%d" % i, "VIDEO\n%d" % (i + 1),
-                              m.rt(-375 + colm * 150, -row * 120, 130, 104, top),
+                              m.rt(-375 + colm * 150, -row * 112, 130, 100, top),
                               [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=28))
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
-    return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 600, [
-        m.label("Title", "VIDEO OFFER", m.rt(0, -30, 900, 60, top), 44, bold=True),
-        m.label("Hint", "Watch the videos in order: each one you finish opens the next step.",
-                m.rt(0, -92, 900, 40, top), 28, m.col("ui_text_dim")),
-        m.obj("Steps", [m.rt(0, -150, 900, 360, top)], steps),
-        m.primary("Close", "CLOSE", m.rt(0, 30, 240, 70, (0.5, 0), (0.5, 0)), [m.hide(OFFER)]),
-        notice("NoVideo", m.rt(0, 120, 640, 80, (0.5, 0), (0.5, 0)), "No video is ready yet. Try again soon."),
+    # 500 high in the middle: clear of the home panel's banner at the top
+    # right and of the adaptive banner along the bottom edge.
+    return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 500, [
+        m.label("Title", "VIDEO OFFER", m.rt(0, -20, 700, 56, top), 44, bold=True),
+        m.label("Hint", "Watch them in order: each video you finish opens the next.",
+                m.rt(0, -78, 900, 40, top), 28, m.col("ui_text_dim")),
+        m.obj("Steps", [m.rt(0, -130, 900, 324, top)], steps),
+        m.button("Close", "X", m.rt(-16, -16, 64, 64, (1, 1), (1, 1)), [m.hide(OFFER)], m.col("ui_danger"),
+                 size=36, radius=32),
+        notice("NoVideo", m.rt(0, 0, 640, 80), "No video is ready yet. Try again soon."),
     ])], backdrop="#000000a0", switch=True)
 
 

@@ -195,6 +195,32 @@ TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
   EXPECT_EQ(prefs().getInt("Level"), 3) << "no skip";
 }
 
+TEST_F(RewardedScenesTest, ReloadedLevelsLeaveOneSetOfListenersOnTheManager) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(4));
+  Event& granted = RewardedVideoManager::Instance->OnRewardGranted;
+  size_t listeners = granted.listenerCount();
+  EXPECT_EQ(listeners, 2u) << "the level's part and the skip";
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
+    frames(2);
+  }
+  clearAds();
+  EXPECT_EQ(granted.listenerCount(), listeners);
+  // One double video after the reloads pays the level reward once more, not three times.
+  GameManager::Instance->LevelComplete();
+  seconds(2.2);
+  clearAds();
+  int r = prefs().getInt("ThisReward");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/LevelCompletePanel/Card/Double"), "");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  watchToTheEnd();
+  EXPECT_EQ(prefs().getInt("DoubleReward"), 1);
+  EXPECT_EQ(prefs().getInt("Currency"), 2 * r);
+  ASSERT_NO_FATAL_FAILURE(openMenu());
+  EXPECT_EQ(granted.listenerCount(), 0u) << "the menu listens to nothing of the manager";
+}
+
 TEST_F(RewardedScenesTest, ASkippedLevelVideoChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(openLevel(7));
   GameManager::Instance->LevelFail();
