@@ -6,7 +6,8 @@
 # aside as corrupt, the game opens it again, and no progress went back
 # ("LevelPassed0".."LevelPassed3", "ModeUnlocked", owned cars).
 #
-#   scripts/kill-soak.sh N [JOBS]     (JOBS parallel stores, default 4)
+#   scripts/kill-soak.sh N [JOBS]     (JOBS parallel stores, default 4;
+#                                      KILL_SOAK_MAX_SECONDS, default 4: latest kill)
 #
 # Uses build/test/tarmac-run (./scripts/test.sh builds it) unless TARMAC_RUN
 # names another build. Prints "N passed, N failed"; exit 1 when any failed.
@@ -15,6 +16,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 n="${1:?usage: scripts/kill-soak.sh N [JOBS]}"
 jobs="${2:-4}"
+max="${KILL_SOAK_MAX_SECONDS:-4}"  # latest kill, seconds after the start
 bin="${TARMAC_RUN:-$root/build/test/tarmac-run}"
 [ -x "$bin" ] || { echo "kill-soak: no $bin (run ./scripts/test.sh, or set TARMAC_RUN)" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "kill-soak: needs the sqlite3 shell (Debian sqlite3)" >&2; exit 2; }
@@ -36,9 +38,10 @@ worker() {
   for ((r = 1; r <= rounds; r++)); do
     local what delay
     if (( RANDOM % 3 )); then what=(--headless --demo); else what=(--headless --check-levels "0:1-2"); fi
-    # A random moment: a whole run takes about 1.6 s (sanitizer build), so
-    # anywhere from the open of the store to its last writes, or after it ended.
-    delay=$(awk -v s="$RANDOM$w$r" 'BEGIN { srand(s); printf "%.3f", rand() * 2 }')
+    # A random moment: a whole run takes 1.6 s alone (sanitizer build) and
+    # about twice that beside the other jobs, so anywhere from the open of
+    # the store to its last writes, now and then after the run has ended.
+    delay=$(awk -v s="$RANDOM$w$r" -v m="$max" 'BEGIN { srand(s); printf "%.3f", rand() * m }')
     "$bin" "${what[@]}" --data-dir "$store" >"$log" 2>&1 &
     local pid=$!
     sleep "$delay"

@@ -142,7 +142,7 @@ class MenuHandler : public Component {
   // price hidden) or of a locked one.
   void showOwnedControls(bool owned);
   void chooseSky(const char* key);
-  // "ModeUnlocked" and "LevelPassed" + mode, read into 0..3 and 0..count
+  // "ModeUnlocked" (never below 0) and "LevelPassed" + mode (0..count),
   // with a warning when the stored value is outside.
   int storedModeUnlocked() const;
   int storedLevelPassed(int mode, int levelCount) const;

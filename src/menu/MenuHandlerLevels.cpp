@@ -26,13 +26,12 @@ int MenuHandler::levelCountForMode(int mode) {
 // neither locks every mode nor opens no level; the value stays stored as it
 // is (nothing is lost) and the log says what was read instead.
 int MenuHandler::storedModeUnlocked() const {
-  constexpr int kLastMode = 3;  // modes 0..3 (levelCountForMode)
+  // Values past the last mode are ordinary (the level keeps adding to it)
+  // and open every mode; only a negative one would lock them all.
   int u = Prefs::getInt(keys::ModeUnlocked);
-  if (u < 0 || u > kLastMode) {
-    int nearest = std::clamp(u, 0, kLastMode);
-    logWarning("stored ModeUnlocked " + std::to_string(u) + " is outside 0.." + std::to_string(kLastMode) +
-               "; using " + std::to_string(nearest));
-    return nearest;
+  if (u < 0) {
+    logWarning("stored ModeUnlocked " + std::to_string(u) + " is negative; using 0");
+    return 0;
   }
   return u;
 }

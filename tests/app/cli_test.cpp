@@ -35,7 +35,7 @@ TEST(Cli, BadFlagsGiveOneLineErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--set-int", "X=abc"},
       {"--set-int", "X=99999999999"}, {"--set-int", "=3"}, {"--set-string", "novalue"}, {"--check-levels", "0"},
-      {"--data-dir", ""}};
+      {"--data-dir", ""}, {"--asset-dir", ""}, {"--asset-dir"}};
   for (auto& args : bad) {
     CliOptions o;
     std::string err;

@@ -144,7 +144,9 @@ TEST_F(LevelsTest, ALevelFarDownTheGridIsReachedByScrolling) {
 
 TEST_F(LevelsTest, ModeUnlockedBeyondTheModeButtonsOpensThemAllAndTheModePanel) {
   prefs().setInt("ModeUnlocked", 9);
+  LogCapture quiet;
   toModePanel();
+  EXPECT_FALSE(quiet.contains("ModeUnlocked", LogLevel::Warning)) << "a value past the last mode is ordinary";
   EXPECT_TRUE(shown(kModes));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(buttonAt(mode(i))->interactable) << i;
   // A negative value (damaged store) reads as 0: mode 0 stays open rather
@@ -153,7 +155,7 @@ TEST_F(LevelsTest, ModeUnlockedBeyondTheModeButtonsOpensThemAllAndTheModePanel) 
   LogCapture log;
   menu->ModeCompleteCheck();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(buttonAt(mode(i))->interactable, i == 0) << i;
-  EXPECT_TRUE(log.contains("stored ModeUnlocked -1 is outside 0..3; using 0", LogLevel::Warning));
+  EXPECT_TRUE(log.contains("stored ModeUnlocked -1 is negative; using 0", LogLevel::Warning));
   EXPECT_EQ(prefs().getInt("ModeUnlocked"), -1) << "the stored value is left as it is";
 }
 
