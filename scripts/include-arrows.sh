@@ -18,7 +18,9 @@ folder_of() {  # path relative to src/ -> folder name
 }
 
 # Layers, lowest first; a folder may include only folders of a lower rank or
-# its own. Folders in one quoted group share a rank.
+# its own. Folders in one quoted group share a rank and include none of each
+# other. A folder missing here ranks above all, so including it fails the
+# check until it is placed.
 ranks=(
   "base"
   "platform/core"
@@ -26,9 +28,11 @@ ranks=(
   "platform/gfx platform/audio platform/net"
   "platform/input platform/mesh"
   "platform/render platform/physics platform/prefs"
-  "platform/ui platform/ads"
+  "platform/ui"
+  "platform/ads"
   "platform/window"
-  "state ads"
+  "state"
+  "ads"
   "level menu"
   "app"
 )
