@@ -372,6 +372,17 @@ def garage_panel():
     return panel("GaragePanel", [top, bottom] + arrows + [paint, notice])
 
 
+def scheme_button(name, caption, x, calls, scheme):
+    """A control-scheme button that lights up (and shows a tick) while its scheme is the chosen one."""
+    path = "Canvas/SettingsPanel/Dialog/" + name
+    b = button(name, caption, rt(x, -160, 230, 100, (0.5, 1)), calls, size=28, children=[
+        obj("Chosen", [rt(-10, -8, 40, 40, (1, 1), (1, 1)), image(col("ui_ok"), 20, False)],
+            [label("Tick", "\u2713", stretch(), 30, col("ui_text"), True)], active=False)])
+    b["components"].append({"type": "ControlSchemeButton", "scheme": scheme, "normalColor": col("ui_secondary"),
+                            "chosenColor": col("ui_primary"), "mark": "@" + path + "/Chosen"})
+    return b
+
+
 def settings_panel():
     p = "Canvas/SettingsPanel"
     close = [hide(p)]
@@ -379,10 +390,9 @@ def settings_panel():
     return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
         label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
         label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
-        button("SteeringWheel", "STEERING\nWHEEL", rt(-250, -160, 230, 100, top), [call("Steering")] + close,
-               size=28),
-        button("Buttons", "BUTTONS", rt(0, -160, 230, 100, top), [call("Tilt")] + close, size=28),
-        button("TiltControl", "TILT", rt(250, -160, 230, 100, top), [call("Arrow")] + close, size=28),
+        scheme_button("SteeringWheel", "STEERING\nWHEEL", -250, [call("Steering")] + close, 0),
+        scheme_button("Buttons", "BUTTONS", 0, [call("Tilt")] + close, 1),
+        scheme_button("TiltControl", "TILT", 250, [call("Arrow")] + close, 2),
         obj("Scheme", [rt(-140, -282, 460, 60, top), text("Controls: Steering wheel", 28, col("ui_text_dim")),
                        {"type": "ControlSchemeLabel"}]),
         button("NextScheme", "NEXT SCHEME", rt(240, -282, 260, 60, top), [call("ControlChecker")], size=28),

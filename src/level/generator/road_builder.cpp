@@ -12,7 +12,9 @@ namespace tr {
 using doc::Json;
 
 namespace {
-constexpr float kKerbHeight = 0.6f;
+// Low enough for the chassis (about 0.5 m above the road) to clear and the
+// wheels to climb, high enough to see and to feel.
+constexpr float kKerbHeight = 0.3f;
 constexpr float kKerbThickness = 0.4f;
 constexpr float kTileThickness = 0.5f;
 
