@@ -425,7 +425,8 @@ MODES = [("CLASSIC", "500 levels", "From the spawn to the finish flag."),
 def mode_panel():
     cards = []
     for i, (name, count, about) in enumerate(MODES):
-        cards.append(button("Mode%d" % i, None, rt(-435 + i * 290, -20, 260, 340), [call("SelectMode", i)],
+        cards.append(button("Mode%d" % i, None, rt(-435 + i * 290, -20, 260, 340),
+                            [call("SelectMode", i), hide("Canvas/LevelPanel/Next")],
                             col("ui_panel_light"), radius=24, children=[
                                 label("Number", "MODE %d" % (i + 1), rt(0, -40, 240, 36, (0.5, 1)), 28,
                                       col("ui_primary"), True),
@@ -451,6 +452,15 @@ def level_button(n):
                                                            "bold": True}]}]}
 
 
+def skies_button():
+    """The level grid's way back to the sky panel (Select_btn): shown by the sky panel's back, hidden again
+    whenever the grid is built for a mode or left, so it never carries a level of another mode."""
+    b = primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
+                active=False)
+    b["components"].append({"type": "PanelSwitch"})
+    return b
+
+
 def level_panel():
     p = "Canvas/LevelPanel"
     view = obj("View", [rt(0, -10, 1160, 480), image(col("ui_panel"), 18),
@@ -466,9 +476,8 @@ def level_panel():
         label("Title", "SELECT LEVEL", rt(0, -50, 800, 60, (0.5, 1)), 44, bold=True),
         label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 28, col("ui_text_dim")),
         view,
-        button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack")]),
-        primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
-                active=False),
+        button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack"), hide("Canvas/LevelPanel/Next")]),
+        skies_button(),
     ], backdrop=col("ui_backdrop"))
 
 

@@ -372,6 +372,9 @@ void PhysicsSystem::dispatch() {
     Contact c{other, other->gameObject().ref(), other->gameObject().tag(), e.point};
     GameObject* targets[2] = {&self->gameObject(), nullptr};
     if (RigidBody* rb = self->attachedRigidBody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    // One contact reaches every listening component of the side: a handler
+    // that switches the other object off (a finish rule) does not take the
+    // contact away from the components after it.
     for (GameObject* target : targets) {
       if (!target || !target->activeInHierarchy()) continue;
       // handlers may add components; walk the ones present now
@@ -380,7 +383,6 @@ void PhysicsSystem::dispatch() {
       for (auto& ref : comps) {
         Component* comp = ref.get();
         if (!comp || !comp->isActiveAndEnabled()) continue;
-        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
         switch (e.kind) {
           case ContactEvent::ContactBegin: comp->onCollisionEnter(c); break;
           case ContactEvent::TriggerEnter: comp->onTriggerEnter(c); break;
