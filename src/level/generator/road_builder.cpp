@@ -118,14 +118,20 @@ Json buildObstacles(const RoadPlan& p) {
         doc::addChild(group, std::move(b));
         break;
       }
+      // A row of crates, barrels or cones is one obstacle: one object with
+      // one collider across the row, so a car that crashes into two pieces
+      // at once takes one hit, not two.
       case Obstacle::Crate: {
         int count = std::max(1, int(width / 1.5f));
         float sz = std::min(1.4f, width / float(count) - 0.05f);
+        float centre = (o.left + o.right) * 0.5f;
+        Json parts = Json::array();
         for (int k = 0; k < count; ++k) {
-          float lat = o.left + (float(k) + 0.5f) * width / float(count);
-          glm::vec3 size(sz, sz, sz);
-          doc::addChild(group, place("Crate", "obsticle", lat, size, doc::boxMesh(size)));
+          float lat = o.left + (float(k) + 0.5f) * width / float(count) - centre;
+          parts.push_back({{"size", doc::vec({sz, sz, sz})}, {"center", doc::vec({lat, 0, 0})}});
         }
+        glm::vec3 row(width - (width / float(count) - sz), sz, sz);
+        doc::addChild(group, place("Crates", "obsticle", centre, row, {{"shape", "boxes"}, {"parts", parts}}));
         break;
       }
       case Obstacle::Barrel:
@@ -134,11 +140,19 @@ Json buildObstacles(const RoadPlan& p) {
         float spacing = cone ? 0.9f : 1.1f;
         float radius = cone ? 0.3f : 0.45f, height = cone ? 0.8f : 1.1f;
         int count = std::max(1, int(width / spacing));
-        for (int k = 0; k < count; ++k) {
-          float lat = o.left + (float(k) + 0.5f) * width / float(count);
-          doc::addChild(group, place(cone ? "Cone" : "Barrel", "obsticle", lat, {radius * 2, height, radius * 2},
-                                     doc::cylinderMesh(radius, height)));
+        float step = width / float(count);
+        // The row object is the first piece (its renderer is what a failing
+        // hit paints); the collider reaches over the whole row.
+        float first = o.left + 0.5f * step;
+        glm::vec3 row(step * float(count - 1) + radius * 2, height, radius * 2);
+        Json ob = place(cone ? "Cones" : "Barrels", "obsticle", first, row, doc::cylinderMesh(radius, height));
+        ob["components"].back()["center"] = doc::vec({step * float(count - 1) * 0.5f, 0, 0});
+        for (int k = 1; k < count; ++k) {
+          Json piece = doc::object(cone ? "Cone" : "Barrel", {step * float(k), 0, 0});
+          doc::addComponent(piece, doc::renderer(doc::cylinderMesh(radius, height), obstacleMaterial(o.kind)));
+          doc::addChild(ob, std::move(piece));
         }
+        doc::addChild(group, std::move(ob));
         break;
       }
     }
