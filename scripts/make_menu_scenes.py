@@ -15,6 +15,8 @@ import json
 import math
 import os
 
+from scenes import play
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -416,10 +418,10 @@ def rate_panel():
     ])], backdrop="#000000a0")
 
 
-MODES = [("CLASSIC", "500 levels", "From the spawn to the finish flag."),
-         ("REVERSE", "500 levels", "The same roads, from the other end."),
-         ("TIME TRIAL", "12 levels", "Short tracks against the clock."),
-         ("FREE ROAM", "20 levels", "Open roads to explore.")]
+MODES = [("CLASSIC", "500 levels", "From the start to the finish flag."),
+         ("LONG ROAD", "500 levels", "A longer way to each finish."),
+         ("CHECKPOINTS", "12 levels", "Take the checkpoint, then the finish."),
+         ("RACE", "20 levels", "Beat the rival cars to the finish.")]
 
 
 def mode_panel():
@@ -433,7 +435,10 @@ def mode_panel():
                                 label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 34, bold=True),
                                 label("Count", count, rt(0, -146, 240, 36, (0.5, 1)), 28, col("ui_text_dim")),
                                 label("About", about, rt(0, 50, 236, 120, (0.5, 0), (0.5, 0)), 28,
-                                      col("ui_text_dim"))]))
+                                      col("ui_text_dim"))] + play.mode_lock_view(i)))
+        if i:
+            cards[-1]["components"].append({"type": "LockedLook",
+                                            "lockedView": "@Canvas/ModePanel/Modes/Mode%d/Locked" % i})
     return panel("ModePanel", [
         label("Title", "SELECT MODE", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "Finish levels to open the next mode.", rt(0, -128, 800, 40, (0.5, 1)), 28,
@@ -445,11 +450,14 @@ def mode_panel():
 
 def level_button(n):
     # Kept short (one line each in the file): the label is centred by the
-    # rectangle's defaults and white by the text's default colour.
+    # rectangle's defaults and white by the text's default colour. The
+    # label stays the first text: the grid hides it on locked levels, whose
+    # own view shows the number with a padlock.
     return {"prefab": "menu/LevelButton", "name": "Level%d" % n,
+            "components": play.level_tile_look("Canvas/LevelPanel/View/Content/Level%d" % n),
             "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
                                                           {"type": "Text", "text": str(n), "fontSize": 34,
-                                                           "bold": True}]}]}
+                                                           "bold": True}]}] + play.level_tile_views(n)}
 
 
 def skies_button():
@@ -646,6 +654,7 @@ def garage_scene():
         # where the consent gate looks for the panel the level asked for.
         canvas([home_panel(), garage_panel(), settings_panel(), rate_panel(), mode_panel(), level_panel(),
                 sky_panel(), menu_loading_panel(), exit_panel(), tutorial_overlay()]),
+        play.back_key(),
     ]}
 
 
