@@ -2,6 +2,7 @@
 // grid is rebuilt per mode, what a level click stores, and the timed load
 // of the level scene.
 #include "menu_fixture.h"
+#include "platform/input/input.h"
 #include "platform/ui/layout.h"
 
 namespace tr::test {
@@ -247,6 +248,41 @@ TEST_F(LevelsTest, TheSkiesButtonNeverCarriesALevelIntoAnotherMode) {
   press(mode(1));
   frames(1);
   EXPECT_FALSE(shown(kLevels + "/Next"));
+}
+
+}  // namespace
+}  // namespace tr::test
+
+namespace tr::test {
+namespace {
+
+using namespace menu_paths;
+
+TEST_F(LevelsTest, BackKeyGoesBackOnePanelAtATime) {
+  auto back = [&] {
+    Input::setKey(Key::Escape, true);
+    frames(1);
+    Input::beginFrame();
+    Input::setKey(Key::Escape, false);
+    frames(1);
+  };
+  toModePanel();
+  press(mode(0));
+  frames(1);
+  press(level(1));
+  ASSERT_TRUE(shown(kSkies));
+  back();
+  EXPECT_TRUE(shown(kLevels)) << "sky panel -> level grid";
+  back();
+  EXPECT_TRUE(shown(kHome)) << "level grid -> home (LevelBack)";
+  press(kHome + "/Side/Play");
+  back();
+  EXPECT_TRUE(shown(kHome)) << "garage -> home";
+  back();
+  EXPECT_TRUE(shown(kExit)) << "home -> the quit question";
+  back();
+  EXPECT_TRUE(shown(kHome)) << "the quit question -> home";
+  Input::reset();
 }
 
 }  // namespace
