@@ -13,8 +13,11 @@ using doc::Json;
 
 namespace {
 // Low enough for the chassis (about 0.5 m above the road) to clear and the
-// wheels to climb, high enough to see and to feel.
-constexpr float kKerbHeight = 0.3f;
+// wheels to climb, from the road and from the grass, high enough to see.
+constexpr float kKerbHeight = 0.25f;
+// The grass beside the road: a little below the road, so a car climbs back
+// over a kerb from it as easily as off the road.
+constexpr float kGroundLevel = -0.1f;
 constexpr float kKerbThickness = 0.4f;
 constexpr float kTileThickness = 0.5f;
 
@@ -248,11 +251,22 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
     hi = glm::max(hi, c);
   }
   float s = p.cellSize;
-  glm::vec3 mid((float(lo.x + hi.x) * 0.5f) * s, -0.3f, (float(lo.y + hi.y) * 0.5f) * s);
+  glm::vec3 mid((float(lo.x + hi.x) * 0.5f) * s, kGroundLevel, (float(lo.y + hi.y) * 0.5f) * s);
   glm::vec2 size((float(hi.x - lo.x) + 9) * s, (float(hi.y - lo.y) + 9) * s);
   Json ground = doc::object("Ground", mid);
   doc::addComponent(ground, doc::renderer({{"shape", "plane"}, {"size", Json::array({size.x, size.y})}}, theme.ground));
   doc::addChild(scenery, std::move(ground));
+  // The grass next to the road is solid: one cell-sized box per cell within
+  // two cells of the road (car wheels miss against one very large box), on
+  // one object, its top level with the grass picture.
+  Json solid = doc::object("GroundNearRoad", {0, kGroundLevel, 0});
+  std::set<std::pair<int, int>> near;
+  for (const glm::ivec2& c : p.cells)
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dz = -2; dz <= 2; ++dz) near.insert({c.x + dx, c.y + dz});
+  for (auto [x, z] : near)
+    doc::addComponent(solid, doc::boxCollider({s, 1, s}, {float(x) * s, -0.5f, float(z) * s}));
+  doc::addChild(scenery, std::move(solid));
 
   std::set<std::pair<int, int>> used;
   int props = 0, maxProps = 16 + p.size() / 3;
