@@ -17,7 +17,8 @@ void RouteGuide::reflect(TypeBuilder<RouteGuide>& t) {
   t.field("layout", &RouteGuide::layout)
       .field("arrow", &RouteGuide::arrow)
       .field("distanceLabel", &RouteGuide::distanceLabel)
-      .field("lookAhead", &RouteGuide::lookAhead);
+      .field("lookAhead", &RouteGuide::lookAhead)
+      .field("offRouteMetres", &RouteGuide::offRouteMetres);
 }
 
 namespace {
@@ -80,7 +81,14 @@ void RouteGuide::update() {
   // Near where the car was last: a few segments back and ahead, so a road
   // that passes itself does not make the guide jump.
   size_t from = segment_ > 3 ? segment_ - 3 : 0;
-  carAlong_ = project(ct.position(), from, segment_ + 8, &segment_);
+  // Off the road, far from every segment nearby, the guide keeps its place
+  // on the route instead of jumping ahead to whatever segment is nearest.
+  size_t seg = segment_;
+  float along = project(ct.position(), from, segment_ + 8, &seg);
+  if (glm::length(flat(pointAt(along)) - flat(ct.position())) < offRouteMetres || carAlong_ == 0) {
+    carAlong_ = along;
+    segment_ = seg;
+  }
   Vec2 to = flat(pointAt(carAlong_ + lookAhead)) - flat(ct.position());
   Vec3 f = ct.forward();
   Vec2 fwd = glm::length(flat(f)) > 1e-3f ? glm::normalize(flat(f)) : Vec2(0, 1);

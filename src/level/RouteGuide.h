@@ -19,6 +19,7 @@ class RouteGuide : public Component {
   ObjectRef arrow;        // a UI object turned to point the way (up = straight ahead)
   Ref<Text> distanceLabel;
   float lookAhead = 14;   // metres along the route the arrow aims at
+  float offRouteMetres = 20;  // further from the route than this, the car's place on it holds
 
   // Metres along the route: where the car is, where the finish is.
   float carAlong() const { return carAlong_; }
