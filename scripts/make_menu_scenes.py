@@ -20,6 +20,8 @@ from scenes import ads_core
 from scenes import promo
 from scenes import rewarded
 
+from scenes import play
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -377,6 +379,17 @@ def garage_panel():
     return panel("GaragePanel", [top, bottom] + arrows + [paint, notice])
 
 
+def scheme_button(name, caption, x, calls, scheme):
+    """A control-scheme button that lights up (and shows a tick) while its scheme is the chosen one."""
+    path = "Canvas/SettingsPanel/Dialog/" + name
+    b = button(name, caption, rt(x, -160, 230, 100, (0.5, 1)), calls, size=28, children=[
+        obj("Chosen", [rt(-10, -8, 40, 40, (1, 1), (1, 1)), image(col("ui_ok"), 20, False)],
+            [label("Tick", "\u2713", stretch(), 30, col("ui_text"), True)], active=False)])
+    b["components"].append({"type": "ControlSchemeButton", "scheme": scheme, "normalColor": col("ui_secondary"),
+                            "chosenColor": col("ui_primary"), "mark": "@" + path + "/Chosen"})
+    return b
+
+
 def settings_panel():
     p = "Canvas/SettingsPanel"
     close = [hide(p)]
@@ -384,10 +397,9 @@ def settings_panel():
     return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
         label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
         label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
-        button("SteeringWheel", "STEERING\nWHEEL", rt(-250, -160, 230, 100, top), [call("Steering")] + close,
-               size=28),
-        button("Buttons", "BUTTONS", rt(0, -160, 230, 100, top), [call("Tilt")] + close, size=28),
-        button("TiltControl", "TILT", rt(250, -160, 230, 100, top), [call("Arrow")] + close, size=28),
+        scheme_button("SteeringWheel", "STEERING\nWHEEL", -250, [call("Steering")] + close, 0),
+        scheme_button("Buttons", "BUTTONS", 0, [call("Tilt")] + close, 1),
+        scheme_button("TiltControl", "TILT", 250, [call("Arrow")] + close, 2),
         obj("Scheme", [rt(-140, -282, 460, 60, top), text("Controls: Steering wheel", 28, col("ui_text_dim")),
                        {"type": "ControlSchemeLabel"}]),
         button("NextScheme", "NEXT SCHEME", rt(240, -282, 260, 60, top), [call("ControlChecker")], size=28),
@@ -411,23 +423,27 @@ def rate_panel():
     ])], backdrop="#000000a0")
 
 
-MODES = [("CLASSIC", "500 levels", "From the spawn to the finish flag."),
-         ("REVERSE", "500 levels", "The same roads, from the other end."),
-         ("TIME TRIAL", "12 levels", "Short tracks against the clock."),
-         ("FREE ROAM", "20 levels", "Open roads to explore.")]
+MODES = [("CLASSIC", "500 levels", "From the start to the finish flag."),
+         ("LONG ROAD", "500 levels", "A longer way to each finish."),
+         ("CHECKPOINTS", "12 levels", "Take the checkpoint, then the finish."),
+         ("RACE", "20 levels", "Beat the rival cars to the finish.")]
 
 
 def mode_panel():
     cards = []
     for i, (name, count, about) in enumerate(MODES):
-        cards.append(button("Mode%d" % i, None, rt(-435 + i * 290, -20, 260, 340), [call("SelectMode", i)],
+        cards.append(button("Mode%d" % i, None, rt(-435 + i * 290, -20, 260, 340),
+                            [call("SelectMode", i), hide("Canvas/LevelPanel/Next")],
                             col("ui_panel_light"), radius=24, children=[
                                 label("Number", "MODE %d" % (i + 1), rt(0, -40, 240, 36, (0.5, 1)), 28,
                                       col("ui_primary"), True),
                                 label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 34, bold=True),
                                 label("Count", count, rt(0, -146, 240, 36, (0.5, 1)), 28, col("ui_text_dim")),
                                 label("About", about, rt(0, 50, 236, 120, (0.5, 0), (0.5, 0)), 28,
-                                      col("ui_text_dim"))]))
+                                      col("ui_text_dim"))] + play.mode_lock_view(i)))
+        if i:
+            cards[-1]["components"].append({"type": "LockedLook",
+                                            "lockedView": "@Canvas/ModePanel/Modes/Mode%d/Locked" % i})
     return panel("ModePanel", [
         label("Title", "SELECT MODE", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "Finish levels to open the next mode.", rt(0, -128, 800, 40, (0.5, 1)), 28,
@@ -439,11 +455,23 @@ def mode_panel():
 
 def level_button(n):
     # Kept short (one line each in the file): the label is centred by the
-    # rectangle's defaults and white by the text's default colour.
+    # rectangle's defaults and white by the text's default colour. The
+    # label stays the first text: the grid hides it on locked levels, whose
+    # own view shows the number with a padlock.
     return {"prefab": "menu/LevelButton", "name": "Level%d" % n,
+            "components": play.level_tile_look("Canvas/LevelPanel/View/Content/Level%d" % n),
             "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
                                                           {"type": "Text", "text": str(n), "fontSize": 34,
-                                                           "bold": True}]}]}
+                                                           "bold": True}]}] + play.level_tile_views(n)}
+
+
+def skies_button():
+    """The level grid's way back to the sky panel (Select_btn): shown by the sky panel's back, hidden again
+    whenever the grid is built for a mode or left, so it never carries a level of another mode."""
+    b = primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
+                active=False)
+    b["components"].append({"type": "PanelSwitch"})
+    return b
 
 
 def level_panel():
@@ -461,9 +489,8 @@ def level_panel():
         label("Title", "SELECT LEVEL", rt(0, -50, 800, 60, (0.5, 1)), 44, bold=True),
         label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 28, col("ui_text_dim")),
         view,
-        button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack")]),
-        primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
-                active=False),
+        button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack"), hide("Canvas/LevelPanel/Next")]),
+        skies_button(),
     ], backdrop=col("ui_backdrop"))
 
 
@@ -632,6 +659,7 @@ def garage_scene():
         # where the consent gate looks for the panel the level asked for.
         canvas([home_panel(), garage_panel(), settings_panel(), rate_panel(), mode_panel(), level_panel(),
                 sky_panel(), menu_loading_panel(), exit_panel(), tutorial_overlay()]),
+        play.back_key(),
     ]}
 
 

@@ -19,6 +19,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
 #include "state/modes.h"
+#include "state/ControlScheme.h"
 #include "state/pref_keys.h"
 #include "state/stored_level.h"
 
@@ -181,52 +182,17 @@ void GameManager::LevelIndicator() {
 }
 
 void GameManager::ControlChecker() {
-  switch (Prefs::getInt(keys::ControlSelected)) {
-    case 0:
-      VehicleController::steerByWheel = true;
-      VehicleController::steerByAccelerometer = false;
-      break;
-    case 1:
-      VehicleController::steerByWheel = false;
-      VehicleController::steerByAccelerometer = false;
-      break;
-    case 2:
-      VehicleController::steerByWheel = false;
-      VehicleController::steerByAccelerometer = true;
-      break;
-    default:
-      break;
-  }
+  // "ControlSelected" absent reads 0: the steering wheel.
+  if (auto scheme = controls::fromControlSelected(Prefs::getInt(keys::ControlSelected))) controls::apply(*scheme);
 }
 
 void GameManager::ControlChnagers(bool changeControl) {
-  bool& wheel = VehicleController::steerByWheel;
-  bool& tilt = VehicleController::steerByAccelerometer;
   if (!changeControl) {
-    std::string c = Prefs::getString(keys::Control);
-    if (c == "Buttons") {
-      wheel = false;
-      tilt = false;
-    } else if (c == "Tilt") {
-      wheel = false;
-      tilt = true;
-    } else if (c == "Steering") {
-      wheel = true;
-      tilt = false;
-    }
+    if (auto scheme = controls::fromControlText(Prefs::getString(keys::Control))) controls::apply(*scheme);
     return;
   }
-  if (wheel && !tilt) {
-    wheel = false;
-    Prefs::setString(keys::Control, "Buttons");
-  } else if (!wheel && !tilt) {
-    tilt = true;
-    Prefs::setString(keys::Control, "Tilt");
-  } else if (!wheel && tilt) {
-    wheel = true;
-    tilt = false;
-    Prefs::setString(keys::Control, "Steering");
-  }
+  // Both flags set is no scheme of the cycle: nothing changes, nothing is stored.
+  if (auto scheme = controls::stepFlags()) Prefs::setString(keys::Control, controls::toControlText(*scheme));
 }
 
 void GameManager::setCarKinematic(bool kinematic) {

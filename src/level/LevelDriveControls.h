@@ -3,7 +3,7 @@
 // (steering wheel, buttons or tilt; re-checked every frame, so the
 // change-control button shows at once), and hands held pedals, arrow
 // buttons and drags on the steering wheel to the shared on-screen control
-// state that the car controller reads.
+// state that the player's input source (PlayerCarInput) reads.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -24,6 +24,8 @@ class LevelDriveControls : public Component {
   Ref<Button> left;
   Ref<Button> right;
   float wheelTurnDegrees = 120;  // wheel turn for full steering
+  float wheelDragRange = 150;    // canvas pixels of sideways drag for full steering
+  float wheelReturnRate = 4;     // per second back to the centre once let go
 
   void update() override;
   void onDisable() override;
@@ -33,7 +35,7 @@ class LevelDriveControls : public Component {
   void showScheme();
   void readControls();
   bool dragging_ = false;
-  float dragStartX_ = 0, wheelSteer_ = 0;  // window pixels; -1..1
+  float dragStartX_ = 0, dragStartSteer_ = 0, wheelSteer_ = 0;  // canvas pixels; -1..1
 };
 
 }  // namespace tr

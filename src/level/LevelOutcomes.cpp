@@ -79,6 +79,15 @@ void GameManager::LevelCompleteReward() {
 void GameManager::LevelUnlock() {
   int L = Prefs::getInt(keys::Level);
   int m = Prefs::getInt(keys::Mode);
+  // A level the mode does not have (the stored choices went out of step)
+  // stores no progress: it would open levels of the mode nobody passed, or
+  // lock them again.
+  int last = modeLastLevel(m);
+  if (last > 0 && (L < 1 || L > last)) {
+    logWarning("level " + std::to_string(L) + " is outside mode " + std::to_string(m) + " (1.." +
+               std::to_string(last) + "); no progress stored");
+    return;
+  }
   std::string K = Prefs::key(keys::LevelPassed, m);
   if (L >= Prefs::getInt(K)) Prefs::setInt(K, L);
   int threshold = modeThreshold(m);

@@ -1,6 +1,6 @@
 // Shows the control scheme the vehicle controller's two shared steering
 // flags select, on the text of its own object, refreshed every frame (the
-// menu changes the flags without storing anything).
+// menu and the level's change-control button change the flags).
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -14,6 +14,26 @@ class ControlSchemeLabel : public Component {
   static const char* schemeName(bool steerByWheel, bool steerByAccelerometer);
   void update() override;
   static void reflect(TypeBuilder<ControlSchemeLabel>&) {}
+};
+
+// Marks a settings button as the chosen scheme: its image takes
+// `chosenColor` (and `mark` shows) while the flags select `scheme`, and
+// `normalColor` otherwise.
+class ControlSchemeButton : public Component {
+ public:
+  TR_COMPONENT(ControlSchemeButton)
+  int scheme = 0;  // 0 steering wheel, 1 buttons, 2 tilt
+  Color normalColor{1, 1, 1, 1};
+  Color chosenColor{1, 1, 1, 1};
+  ObjectRef mark;
+  bool chosen() const;
+  void update() override;
+  static void reflect(TypeBuilder<ControlSchemeButton>& t) {
+    t.field("scheme", &ControlSchemeButton::scheme)
+        .field("normalColor", &ControlSchemeButton::normalColor)
+        .field("chosenColor", &ControlSchemeButton::chosenColor)
+        .field("mark", &ControlSchemeButton::mark);
+  }
 };
 
 }  // namespace tr

@@ -5,6 +5,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "state/ControlScheme.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -89,6 +90,7 @@ void MenuHandler::awake() { Instance = this; }
 void MenuHandler::start() {
   WithForLoop();
   SoundSetting();
+  controls::applyStored();  // the settings show the scheme the player chose last
   ShowCurrency();
   Prefs::setInt(Prefs::key(keys::Car, 0), 1);  // the first car is always owned
   whichCarIsActive = 0;

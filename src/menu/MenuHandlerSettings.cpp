@@ -1,50 +1,44 @@
-// Settings and links of the home panel: the control scheme (held only in
-// the vehicle controller's two shared steering flags), the sound setting
+// Settings and links of the home panel: the control scheme (held in the
+// vehicle controller's two shared steering flags and stored for the level),
+// the sound setting
 // ("SoundValue1": exactly "True" is on), the rate-us panel, the outside
 // addresses and the quit dialog.
 #include "menu/MenuHandler.h"
 #include "menu/show.h"
 #include "platform/audio/audio_source.h"
 #include "platform/os/os.h"
-#include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
+#include "state/ControlScheme.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 
 void MenuHandler::Setting() { setShown(HomePanel, false); }
 
+// Each choice is also stored, so that it reaches the level (which applies
+// the stored scheme when it starts) and the next run of the menu.
 void MenuHandler::Steering() {
   setShown(HomePanel, true);
-  VehicleController::steerByWheel = true;
-  VehicleController::steerByAccelerometer = false;
+  controls::apply(ControlScheme::SteeringWheel);
+  controls::store(ControlScheme::SteeringWheel);
 }
 
 // The buttons scheme (both flags clear); it is Arrow that selects tilt.
 void MenuHandler::Tilt() {
-  VehicleController::steerByWheel = false;
-  VehicleController::steerByAccelerometer = false;
+  controls::apply(ControlScheme::Buttons);
+  controls::store(ControlScheme::Buttons);
   setShown(HomePanel, true);
 }
 
 void MenuHandler::Arrow() {
-  VehicleController::steerByWheel = false;
-  VehicleController::steerByAccelerometer = true;
+  controls::apply(ControlScheme::Tilt);
+  controls::store(ControlScheme::Tilt);
   setShown(HomePanel, true);
 }
 
+// Both set is no scheme of the cycle; it is left as it is.
 void MenuHandler::ControlChecker() {
-  bool& wheel = VehicleController::steerByWheel;
-  bool& tilt = VehicleController::steerByAccelerometer;
-  if (wheel && !tilt) {
-    wheel = false;  // steering wheel -> buttons
-  } else if (!wheel && !tilt) {
-    tilt = true;  // buttons -> tilt
-  } else if (!wheel && tilt) {
-    wheel = true;  // tilt -> steering wheel
-    tilt = false;
-  }
-  // Both set is no scheme of the cycle; it is left as it is.
+  if (auto scheme = controls::stepFlags()) controls::store(*scheme);
 }
 
 void MenuHandler::SoundSetting() {

@@ -133,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, UnlockTest,
                                            UnlockCase{3, 20, 20, 5, 20, 6}, UnlockCase{0, 3, 3, 0, 3, 0},
                                            UnlockCase{7, 50, 0, 0, 50, 0}));
 
+// A level outside its mode's range (the menu's stored choices out of step)
+// stores no progress and opens no mode.
+INSTANTIATE_TEST_SUITE_P(OutOfRange, UnlockTest,
+                         ::testing::Values(UnlockCase{2, 300, 0, 2, 0, 2}, UnlockCase{3, 21, 4, 3, 4, 3},
+                                           UnlockCase{0, 501, 9, 0, 9, 0}, UnlockCase{1, 0, 2, 1, 2, 1},
+                                           UnlockCase{2, 12, 0, 2, 12, 3}));
+
 TEST_F(OutcomesTest, ModeUnlockedChangeIsLoggedForMode0) {
   Prefs::setInt(keys::Level, 10);
   load();

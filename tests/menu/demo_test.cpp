@@ -22,17 +22,12 @@ TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
   std::filesystem::remove_all(dir);
   int rc = -1;
   std::string first = runDemo(dir, rc);
-  // The menu part of the road is this build's own; the level part needs the
-  // level scene and its car.
   for (const char* menuStep : {"open the loading screen (build index 0): ok", "wait for the home screen: ok",
                                "press Play on the home screen: ok", "open the garage: ok",
                                "browse to the next car: ok", "browse back: ok", "select the car: ok",
                                "pick mode 0: ok", "pick the highest open level: ok", "pick a sky: ok"})
     EXPECT_NE(first.find(menuStep), std::string::npos) << menuStep << "\n" << first;
-  if (rc != 0 && first.find("the level scene has no car") != std::string::npos) {
-    std::filesystem::remove_all(dir);
-    GTEST_SKIP() << "the level scene has no car yet; the menu part of the road passed";
-  }
+  ASSERT_EQ(first.find("the level scene has no car"), std::string::npos) << "the road needs the level's car\n" << first;
   EXPECT_EQ(rc, 0) << first;
   EXPECT_NE(first.find("demo: level 1\n"), std::string::npos) << first;
   EXPECT_NE(first.find("demo: car 1 unlocked by a video\n"), std::string::npos) << first;

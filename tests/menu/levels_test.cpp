@@ -3,6 +3,7 @@
 // of the level scene.
 #include "menu_fixture.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/ui/layout.h"
 
 namespace tr::test {
@@ -220,6 +221,78 @@ TEST_F(LevelsTest, EverySkyButtonStoresItsOwnKeyOnly) {
     press(kSkies + "/Skies/" + s.button);
     for (const SkyCase& k : skies) EXPECT_EQ(prefs().getInt(k.key), std::string(k.key) == s.key ? 1 : 0) << k.key;
   }
+}
+
+}  // namespace
+}  // namespace tr::test
+
+namespace tr::test {
+namespace {
+
+using namespace menu_paths;
+
+// The sky panel's back shows the grid's "SKIES >" button (Select_btn) for the
+// level just chosen. Leaving the grid and choosing another mode must not keep
+// it: pressed on mode 2's grid it would start mode 2 with mode 0's level.
+TEST_F(LevelsTest, TheSkiesButtonNeverCarriesALevelIntoAnotherMode) {
+  prefs().setInt("LevelPassed0", 5);
+  prefs().setInt("ModeUnlocked", 3);
+  toModePanel();
+  press(mode(0));
+  frames(1);
+  press(level(6));
+  EXPECT_EQ(prefs().getInt("Level"), 6);
+  press(kSkies + "/Back");
+  EXPECT_TRUE(shown(kLevels + "/Next")) << "back on the grid, the way on to the skies is offered";
+  press(kLevels + "/Back");
+  toModePanel();
+  press(mode(2));
+  frames(1);
+  EXPECT_FALSE(shown(kLevels + "/Next")) << "mode 2's grid offers no way on with mode 0's level 6";
+  EXPECT_EQ(UiSystem::pressPath(kLevels + "/Next") == "", false);
+  // The same from the grid straight to the mode panel's other modes.
+  press(level(1));
+  press(kSkies + "/Back");
+  press(kLevels + "/Back");
+  toModePanel();
+  press(mode(1));
+  frames(1);
+  EXPECT_FALSE(shown(kLevels + "/Next"));
+}
+
+}  // namespace
+}  // namespace tr::test
+
+namespace tr::test {
+namespace {
+
+using namespace menu_paths;
+
+TEST_F(LevelsTest, BackKeyGoesBackOnePanelAtATime) {
+  auto back = [&] {
+    Input::setKey(Key::Escape, true);
+    frames(1);
+    Input::beginFrame();
+    Input::setKey(Key::Escape, false);
+    frames(1);
+  };
+  toModePanel();
+  press(mode(0));
+  frames(1);
+  press(level(1));
+  ASSERT_TRUE(shown(kSkies));
+  back();
+  EXPECT_TRUE(shown(kLevels)) << "sky panel -> level grid";
+  back();
+  EXPECT_TRUE(shown(kHome)) << "level grid -> home (LevelBack)";
+  press(kHome + "/Side/Play");
+  back();
+  EXPECT_TRUE(shown(kHome)) << "garage -> home";
+  back();
+  EXPECT_TRUE(shown(kExit)) << "home -> the quit question";
+  back();
+  EXPECT_TRUE(shown(kHome)) << "the quit question -> home";
+  Input::reset();
 }
 
 }  // namespace

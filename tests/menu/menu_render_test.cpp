@@ -97,5 +97,30 @@ TEST_F(MenuRender, LevelGridShowsOpenLevelsLabelledAndLockedOnesDimmed) {
   EXPECT_EQ(count(200, 478, 96, 96, white), 0) << "level 2 shows no label";
 }
 
+
+TEST_F(MenuRender, LockedTilesShowTheirNumberAndAPadlockPassedOnesATick) {
+  t.engine->prefs().setInt("LevelPassed0", 2);
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  MenuHandler::Instance->SelectMode(0);
+  t.frames(2);
+  // Row one: levels 1..10 at canvas x 88 + 112 (n - 1), y 478..574.
+  auto tile = [](int n) { return 88.f + 112.f * float(n - 1); };
+  auto lockGrey = [](glm::ivec3 p) { return near(p, {0x8a, 0x93, 0xa8}, 14); };
+  auto tick = [](glm::ivec3 p) { return near(p, {0x34, 0xa8, 0x53}, 14); };
+  for (int n : {4, 7}) {
+    SCOPED_TRACE(n);
+    EXPECT_GT(count(tile(n) + 24, 478 + 20, 48, 36, lockGrey), 6) << "the padlock";
+    EXPECT_GT(count(tile(n) + 24, 478 + 56, 48, 30, lockGrey), 2) << "the number above it";
+    EXPECT_EQ(count(tile(n), 478, 96, 96, tick), 0);
+  }
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    EXPECT_GT(count(tile(n) + 60, 478 + 60, 36, 36, tick), 2) << "a passed level's tick";
+    EXPECT_EQ(count(tile(n), 478, 96, 96, lockGrey), 0);
+  }
+  EXPECT_EQ(count(tile(3), 478, 96, 96, tick), 0) << "the open, not yet passed level";
+  EXPECT_EQ(count(tile(3), 478, 96, 96, lockGrey), 0);
+}
+
 }  // namespace
 }  // namespace tr::test

@@ -64,13 +64,15 @@ TEST_F(SettingsTest, SoundButtonsToggleAndStoreTheExactSpellings) {
   EXPECT_FALSE(shown(kSoundOff));
 }
 
-TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsAndReturnHome) {
+TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndReturnHome) {
   struct Case {
     const char* button;
     std::pair<bool, bool> flags;
+    int controlSelected;
+    const char* control;
   };
-  for (Case c : {Case{"SteeringWheel", {true, false}}, Case{"Buttons", {false, false}},
-                 Case{"TiltControl", {false, true}}}) {
+  for (Case c : {Case{"SteeringWheel", {true, false}, 0, "Steering"}, Case{"Buttons", {false, false}, 1, "Buttons"},
+                 Case{"TiltControl", {false, true}, 2, "Tilt"}}) {
     SCOPED_TRACE(c.button);
     VehicleController::steerByWheel = VehicleController::steerByAccelerometer = true;
     openSettings();
@@ -78,8 +80,10 @@ TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsAndReturnHome) {
     EXPECT_EQ(flags(), c.flags);
     EXPECT_TRUE(shown(kHome));
     EXPECT_FALSE(shown(kSettings));
+    // The choice is stored, so the level (which applies the stored scheme) keeps it.
+    EXPECT_EQ(prefs().getInt("ControlSelected", -1), c.controlSelected);
+    EXPECT_EQ(prefs().getString("Control"), c.control);
   }
-  EXPECT_EQ(prefs().all().size(), 2u) << "only Car0 and the consent answer: no scheme is stored";
 }
 
 TEST_F(SettingsTest, ControlCheckerCyclesWheelButtonsTiltAndLeavesBothSetAlone) {

@@ -73,8 +73,7 @@ TEST_F(SkyFrameTest, NightAndDesertShowDifferentSkies) {
 TEST(SkyScreenshotTest, NightAndDesertLevelsShowDifferentSkies) {
   std::ifstream level(std::string(TR_ASSET_DIR) + "/scenes/Level.json");
   const std::string text((std::istreambuf_iterator<char>(level)), std::istreambuf_iterator<char>());
-  if (text.find("\"ChangeSkyBoxes\"") == std::string::npos)
-    GTEST_SKIP() << "the level scene holds no ChangeSkyBoxes yet";
+  ASSERT_NE(text.find("\"ChangeSkyBoxes\""), std::string::npos) << "the level scene must hold ChangeSkyBoxes";
 
   const fs::path dir = fs::temp_directory_path() / ("tarmac-sky-" + std::to_string(getpid()));
   fs::remove_all(dir);

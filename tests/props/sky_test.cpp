@@ -137,11 +137,27 @@ TEST_F(SkyTest, PaintOperationsAreBindableByName) {
 }
 
 TEST_F(SkyTest, UnsetReferencesDoNothing) {
+  RenderSettings::setSkybox(SkyMaterial::named("default"));
+  auto* bystander = t.engine->createObject("Bystander");
+  auto* hidden = t.engine->createObject("Hidden");
+  hidden->setActive(false);
   auto* o = t.engine->createObject("Bare");
   auto* c = o->addComponent<ChangeSkyBoxes>();
+  // Only the panel set: the panel follows, nothing else is touched.
+  auto* panel = t.engine->createObject("Panel");
   c->_EnableColorPanel();
   c->_DisablrColorPanel();
-  SUCCEED();
+  EXPECT_TRUE(panel->activeSelf()) << "a panel the component does not name is left alone";
+  c->color_Change_Panel = panel;
+  c->_DisablrColorPanel();
+  EXPECT_FALSE(panel->activeSelf());
+  c->_EnableColorPanel();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_TRUE(o->activeSelf()) << "its own object stays";
+  EXPECT_TRUE(bystander->activeSelf());
+  EXPECT_FALSE(hidden->activeSelf());
+  EXPECT_EQ(ChangeSkyBoxes::instance.get(), c);
+  EXPECT_EQ(skyName(), "default");
 }
 
 TEST_F(SkyTest, KeySetWithoutItsSkyIsLoggedAndKeepsTheSky) {

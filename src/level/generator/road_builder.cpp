@@ -12,7 +12,12 @@ namespace tr {
 using doc::Json;
 
 namespace {
-constexpr float kKerbHeight = 0.6f;
+// Low enough for the chassis (about 0.5 m above the road) to clear and the
+// wheels to climb, from the road and from the grass, high enough to see.
+constexpr float kKerbHeight = 0.25f;
+// The grass beside the road: a little below the road, so a car climbs back
+// over a kerb from it as easily as off the road.
+constexpr float kGroundLevel = -0.1f;
 constexpr float kKerbThickness = 0.4f;
 constexpr float kTileThickness = 0.5f;
 
@@ -116,14 +121,20 @@ Json buildObstacles(const RoadPlan& p) {
         doc::addChild(group, std::move(b));
         break;
       }
+      // A row of crates, barrels or cones is one obstacle: one object with
+      // one collider across the row, so a car that crashes into two pieces
+      // at once takes one hit, not two.
       case Obstacle::Crate: {
         int count = std::max(1, int(width / 1.5f));
         float sz = std::min(1.4f, width / float(count) - 0.05f);
+        float centre = (o.left + o.right) * 0.5f;
+        Json parts = Json::array();
         for (int k = 0; k < count; ++k) {
-          float lat = o.left + (float(k) + 0.5f) * width / float(count);
-          glm::vec3 size(sz, sz, sz);
-          doc::addChild(group, place("Crate", "obsticle", lat, size, doc::boxMesh(size)));
+          float lat = o.left + (float(k) + 0.5f) * width / float(count) - centre;
+          parts.push_back({{"size", doc::vec({sz, sz, sz})}, {"center", doc::vec({lat, 0, 0})}});
         }
+        glm::vec3 row(width - (width / float(count) - sz), sz, sz);
+        doc::addChild(group, place("Crates", "obsticle", centre, row, {{"shape", "boxes"}, {"parts", parts}}));
         break;
       }
       case Obstacle::Barrel:
@@ -132,11 +143,19 @@ Json buildObstacles(const RoadPlan& p) {
         float spacing = cone ? 0.9f : 1.1f;
         float radius = cone ? 0.3f : 0.45f, height = cone ? 0.8f : 1.1f;
         int count = std::max(1, int(width / spacing));
-        for (int k = 0; k < count; ++k) {
-          float lat = o.left + (float(k) + 0.5f) * width / float(count);
-          doc::addChild(group, place(cone ? "Cone" : "Barrel", "obsticle", lat, {radius * 2, height, radius * 2},
-                                     doc::cylinderMesh(radius, height)));
+        float step = width / float(count);
+        // The row object is the first piece (its renderer is what a failing
+        // hit paints); the collider reaches over the whole row.
+        float first = o.left + 0.5f * step;
+        glm::vec3 row(step * float(count - 1) + radius * 2, height, radius * 2);
+        Json ob = place(cone ? "Cones" : "Barrels", "obsticle", first, row, doc::cylinderMesh(radius, height));
+        ob["components"].back()["center"] = doc::vec({step * float(count - 1) * 0.5f, 0, 0});
+        for (int k = 1; k < count; ++k) {
+          Json piece = doc::object(cone ? "Cone" : "Barrel", {step * float(k), 0, 0});
+          doc::addComponent(piece, doc::renderer(doc::cylinderMesh(radius, height), obstacleMaterial(o.kind)));
+          doc::addChild(ob, std::move(piece));
         }
+        doc::addChild(group, std::move(ob));
         break;
       }
     }
@@ -232,11 +251,22 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
     hi = glm::max(hi, c);
   }
   float s = p.cellSize;
-  glm::vec3 mid((float(lo.x + hi.x) * 0.5f) * s, -0.3f, (float(lo.y + hi.y) * 0.5f) * s);
+  glm::vec3 mid((float(lo.x + hi.x) * 0.5f) * s, kGroundLevel, (float(lo.y + hi.y) * 0.5f) * s);
   glm::vec2 size((float(hi.x - lo.x) + 9) * s, (float(hi.y - lo.y) + 9) * s);
   Json ground = doc::object("Ground", mid);
   doc::addComponent(ground, doc::renderer({{"shape", "plane"}, {"size", Json::array({size.x, size.y})}}, theme.ground));
   doc::addChild(scenery, std::move(ground));
+  // The grass is solid: one cell-sized box per cell within four cells of
+  // the road (car wheels miss against one very large box), on one object,
+  // its top level with the grass picture (which reaches 4.5 cells out).
+  Json solid = doc::object("GroundNearRoad", {0, kGroundLevel, 0});
+  std::set<std::pair<int, int>> near;
+  for (const glm::ivec2& c : p.cells)
+    for (int dx = -4; dx <= 4; ++dx)
+      for (int dz = -4; dz <= 4; ++dz) near.insert({c.x + dx, c.y + dz});
+  for (auto [x, z] : near)
+    doc::addComponent(solid, doc::boxCollider({s, 1, s}, {float(x) * s, -0.5f, float(z) * s}));
+  doc::addChild(scenery, std::move(solid));
 
   std::set<std::pair<int, int>> used;
   int props = 0, maxProps = 16 + p.size() / 3;

@@ -5,8 +5,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/input/input.h"
-#include "platform/input/virtual_controls.h"
 #include "platform/physics/car_preset.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -323,45 +321,17 @@ void PhysicsSystem::pullPoses() {
   }
 }
 
-void PhysicsSystem::driveCars(float dt) {
+// The car's input source (the player's controls or the autopilot) wrote
+// throttle, steer and brake before this step; here they only become forces.
+void PhysicsSystem::driveCars(float) {
   for (auto& car : cars_) {
     VehicleController* vc = car.controller.get();
     if (!vc || !vc->isActiveAndEnabled() || !car.vehicle) continue;
     Transform& t = vc->transform();
-    float speed = world_->vehicleSpeed(car.vehicle);
-    float throttle = 0, steer = 0;
-    bool brake = false;
-    if (vc->autopilot && !vc->route().empty()) {
-      if (car.autopilot.route() != vc->route()) {
-        car.autopilot.setRoute(vc->route());
-        car.autopilot.setTargetSpeed(std::min(vc->topSpeed, 22.f));
-      }
-      DriveInput in = car.autopilot.update(t.position(), t.forward(), speed, dt);
-      throttle = in.throttle;
-      steer = -in.steer;  // the autopilot's right is the chassis's (-z facing) right
-      brake = in.brake;
-      vc->routeIndex_ = car.autopilot.nextIndex();
-    } else {
-      throttle = Input::getAxis("Vertical") + VirtualControls::throttle();
-      float keySteer = Input::getAxis("Horizontal");
-      float screenSteer = VehicleController::steerByAccelerometer ? glm::clamp(Input::acceleration().x * 2.f, -1.f, 1.f)
-                          : VehicleController::steerByWheel      ? VirtualControls::wheel()
-                                                                  : VirtualControls::buttonsSteer();
-      steer = keySteer != 0 ? keySteer : screenSteer;
-      brake = Input::key(Key::Space) || VirtualControls::brakeHeld();
-      throttle = glm::clamp(throttle, -1.f, 1.f);
-      // the brake pedal reverses once the car has stopped
-      if (throttle < 0 && speed > 0.5f) {
-        brake = true;
-        throttle = 0;
-      }
-      if (Input::keyDown(Key::R)) world_->resetUpright(car.vehicle);
-    }
-    vc->throttle = throttle;
-    vc->steer = steer;
-    vc->brake = brake;
+    float throttle = glm::clamp(vc->throttle, -1.f, 1.f);
+    float steer = glm::clamp(vc->steer, -1.f, 1.f);
     // Game steering > 0 turns toward the object's +x; the chassis is flipped.
-    world_->setVehicleControls(car.vehicle, throttle * vc->maxEngineForce, brake ? vc->maxBrakeForce : 0,
+    world_->setVehicleControls(car.vehicle, throttle * vc->maxEngineForce, vc->brake ? vc->maxBrakeForce : 0,
                                -steer * glm::radians(vc->maxSteerDegrees));
     // Whatever raised the speed value (a boost zone) pushes the car forward by that much.
     float push = vc->speed - car.lastSpeedValue;
@@ -402,6 +372,9 @@ void PhysicsSystem::dispatch() {
     Contact c{other, other->gameObject().ref(), other->gameObject().tag(), e.point};
     GameObject* targets[2] = {&self->gameObject(), nullptr};
     if (RigidBody* rb = self->attachedRigidBody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+    // One contact reaches every listening component of the side: a handler
+    // that switches the other object off (a finish rule) does not take the
+    // contact away from the components after it.
     for (GameObject* target : targets) {
       if (!target || !target->activeInHierarchy()) continue;
       // handlers may add components; walk the ones present now
@@ -410,7 +383,6 @@ void PhysicsSystem::dispatch() {
       for (auto& ref : comps) {
         Component* comp = ref.get();
         if (!comp || !comp->isActiveAndEnabled()) continue;
-        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) break;
         switch (e.kind) {
           case ContactEvent::ContactBegin: comp->onCollisionEnter(c); break;
           case ContactEvent::TriggerEnter: comp->onTriggerEnter(c); break;

@@ -4,7 +4,8 @@
 // and sends contact and trigger events to the components of both sides:
 // those on the collider's object and those on the object that carries its
 // rigid body. Cars (objects with a VehicleController) run on the standard
-// raycast car; their input, autopilot and wheel meshes are handled here.
+// raycast car; the input their source wrote becomes forces here, and the
+// wheel meshes follow the suspension.
 #pragma once
 #include <memory>
 #include <unordered_map>
@@ -13,7 +14,6 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
-#include "platform/physics/autopilot.h"
 #include "platform/physics/physics_bridge.h"
 
 namespace tr {
@@ -58,7 +58,6 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
     Ref<VehicleController> controller;
     uint32_t body = 0;
     uint32_t vehicle = 0;
-    Autopilot autopilot;
     size_t routeSize = 0;
     float steer = 0;
     float lastSpeedValue = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/instance_reset.h"
 #include "platform/physics/vehicle_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -37,6 +38,28 @@ void VehicleController::recover() {
 void VehicleController::setRoute(std::vector<Vec3> points) {
   route_ = std::move(points);
   routeIndex_ = 0;
+  pilotRouteSet_ = false;
+}
+
+void VehicleController::fixedUpdate() {
+  if (!autopilotDriving() || vehicleId == 0) {
+    // The autopilot handing back lets go of the pedals and the wheel.
+    if (pilotDrove_) throttle = steer = 0, brake = false;
+    pilotDrove_ = false;
+    return;
+  }
+  pilotDrove_ = true;
+  if (!pilotRouteSet_) {
+    pilot_.setRoute(route_);
+    pilot_.setTargetSpeed(std::min(topSpeed, 22.f));
+    pilotRouteSet_ = true;
+  }
+  float dt = Time::current() ? Time::current()->fixedDeltaTime() : 0.02f;
+  DriveInput in = pilot_.update(transform().position(), transform().forward(), currentSpeed_, dt);
+  throttle = in.throttle;
+  steer = -in.steer;  // the autopilot's right is the chassis's (-z facing) right
+  brake = in.brake;
+  routeIndex_ = pilot_.nextIndex();
 }
 
 void VehicleController::lateUpdate() {

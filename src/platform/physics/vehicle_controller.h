@@ -1,12 +1,13 @@
 // The car controller: engine force, brake and steering on a raycast
 // vehicle, four wheel meshes that follow the suspension, a follow camera of
-// its own, and the recover input that sets a flipped car upright.
+// its own, and the recover operation that sets a flipped car upright.
 //
-// Input comes from the scheme that the two engine-wide flags choose:
-// steer-by-wheel (the on-screen wheel), steer-by-accelerometer (tilt;
-// emulated on desktop), both clear = on-screen buttons. The keyboard drives
-// in every scheme on desktop. An autopilot can take over the input and
-// drive along a list of points.
+// Each fixed step the car's input source writes throttle, steer and brake
+// before the physics turns them into forces: the autopilot of this
+// controller while `autopilot` is on and a route is set, otherwise the
+// game's player controls (which read the scheme the two engine-wide flags
+// choose: steer-by-wheel = the on-screen wheel, steer-by-accelerometer =
+// tilt, both clear = on-screen buttons).
 //
 // The physics runs every car as the standard raycast car; the object's
 // origin is the ground point under the car's centre (wheels on the ground
@@ -17,6 +18,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
+#include "platform/physics/autopilot.h"
 
 namespace tr {
 
@@ -48,8 +50,9 @@ class VehicleController : public Component {
   bool brake = false;
   void recover();
 
-  // Autopilot.
+  // Autopilot: while on with a route, it is the input source.
   bool autopilot = false;
+  bool autopilotDriving() const { return autopilot && !route_.empty(); }
   void setRoute(std::vector<Vec3> points);
   const std::vector<Vec3>& route() const { return route_; }
   bool routeFinished() const;
@@ -62,12 +65,17 @@ class VehicleController : public Component {
   float currentSpeed_ = 0;
   size_t routeIndex_ = 0;
 
+  // Runs the autopilot when it is the input source.
+  void fixedUpdate() override;
   // The follow camera trails the car, smoothed, looking just above it.
   void lateUpdate() override;
   static void reflect(TypeBuilder<VehicleController>& t);
 
  private:
   std::vector<Vec3> route_;
+  Autopilot pilot_;
+  bool pilotRouteSet_ = false;
+  bool pilotDrove_ = false;
   bool cameraPlaced_ = false;
 };
 

@@ -1,0 +1,75 @@
+"""Menu-scene content for playing comfortably: the back key."""
+
+# Most specific first: an open dialog closes before its panel goes back.
+BACK_BUTTONS = [
+    "Canvas/TutorialOverlay/Close",
+    "Canvas/ExitPanel/Dialog/No",
+    "Canvas/RateUsPanel/Dialog/Later",
+    "Canvas/SettingsPanel/Dialog/Back",
+    "Canvas/SkyPanel/Back",
+    "Canvas/LevelPanel/Back",
+    "Canvas/ModePanel/Back",
+    "Canvas/GaragePanel/TopBar/Back",
+    "Canvas/HomePanel/Side/Exit",
+]
+
+
+def back_key():
+    """Esc / Android back: goes back one panel, and on the home panel asks to quit."""
+    return {"name": "BackKey", "components": [
+        {"type": "BackKey", "buttons": ["@%s#Button" % p for p in BACK_BUTTONS],
+         "whileShown": ["@Canvas/LoadingPanel"]}]}
+
+
+UI_LOCK = "#8a93a8"
+UI_TILE_LOCKED = "#2a3350"
+
+
+def _rt(x, y, w, h, anchor=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": [0.5, 0.5],
+            "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+
+def _img(color, radius=0):
+    return {"type": "Image", "color": color, "cornerRadius": radius, "raycastTarget": False}
+
+
+def padlock(name, x, y, scale=1.0, color=UI_LOCK, hole="#1b2238"):
+    """A padlock from rounded rectangles: the shackle (a ring) above the body."""
+    s = scale
+    return {"name": name, "components": [_rt(x, y, 40 * s, 44 * s)], "children": [
+        {"name": "Shackle", "components": [_rt(0, 9 * s, 24 * s, 26 * s), _img(color, 12 * s)]},
+        {"name": "Hole", "components": [_rt(0, 7 * s, 12 * s, 18 * s), _img(hole, 6 * s)]},
+        {"name": "Body", "components": [_rt(0, -8 * s, 34 * s, 24 * s), _img(color, 5 * s)]}]}
+
+
+def level_tile_look(path):
+    return [{"type": "LockedLook", "lockedView": "@" + path + "/Locked", "passedView": "@" + path + "/Passed"}]
+
+
+def level_tile_views(n):
+    """A locked tile shows its number small with a padlock; a passed one a tick in its corner."""
+    locked = {"name": "Locked", "active": False, "components": [_rt(0, 0, 96, 96), _img(UI_TILE_LOCKED, 16)],
+              "children": [{"name": "Number", "components": [_rt(0, 22, 80, 30),
+                                                             {"type": "Text", "text": str(n), "fontSize": 28,
+                                                              "color": UI_LOCK, "bold": True}]},
+                           padlock("Padlock", 0, -14, 0.8, hole=UI_TILE_LOCKED)]}
+    passed = {"name": "Passed", "active": False, "components": [_rt(30, 30, 34, 34), _img("#34a853", 17)],
+              "children": [{"name": "Tick", "components": [_rt(0, 0, 34, 34),
+                                                           {"type": "Text", "text": "\u2713", "fontSize": 28,
+                                                            "bold": True}]}]}
+    return [locked, passed]
+
+
+MODE_RULES = ["", "Finish level 10 of CLASSIC", "Finish level 15 of LONG ROAD", "Finish level 12 of CHECKPOINTS"]
+
+
+def mode_lock_view(i):
+    """A locked mode card: dimmed, with a padlock and the rule that opens it."""
+    if i == 0:
+        return []
+    return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31f4", 24)],
+             "children": [padlock("Padlock", 0, 50, 1.6),
+                          {"name": "Rule", "components": [_rt(0, -60, 236, 110),
+                                                          {"type": "Text", "text": MODE_RULES[i] + " to open",
+                                                           "fontSize": 28, "color": "#ffffff", "bold": True}]}]}]

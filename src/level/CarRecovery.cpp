@@ -1,0 +1,59 @@
+#include "level/CarRecovery.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/GameManager.h"
+#include "level/LevelLayout.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/rigid_body.h"
+
+namespace tr {
+TR_REGISTER(CarRecovery)
+
+void CarRecovery::reflect(TypeBuilder<CarRecovery>& t) {
+  t.field("layout", &CarRecovery::layout)
+      .field("fallDepth", &CarRecovery::fallDepth)
+      .field("passRadius", &CarRecovery::passRadius);
+}
+
+void CarRecovery::fixedUpdate() {
+  LevelLayout* l = layout.get();
+  GameManager* gm = GameManager::Instance.get();
+  GameObject* car = gm ? gm->activeCar().get() : nullptr;
+  if (!l || !car || !car->activeInHierarchy() || l->route().empty()) return;
+  const std::vector<Vec3>& route = l->route();
+  Vec3 p = car->transform().position();
+  // Passing: the furthest of the next few points the car is near (so a
+  // loop that comes back near an early point does not set it back).
+  for (size_t k = lastPassed_; k < std::min(route.size(), lastPassed_ + 6); ++k) {
+    Vec2 d(route[k].x - p.x, route[k].z - p.z);
+    if (glm::length(d) <= passRadius && std::abs(route[k].y - p.y) < 3) lastPassed_ = k;
+  }
+  float lowest = route[0].y;
+  for (const Vec3& r : route) lowest = std::min(lowest, r.y);
+  if (p.y < lowest - fallDepth) putBack(*car);
+}
+
+void CarRecovery::putBack(GameObject& car) {
+  const std::vector<Vec3>& route = layout->route();
+  size_t k = std::min(lastPassed_, route.size() - 1);
+  Vec3 at = route[k];
+  Vec3 ahead = k + 1 < route.size() ? route[k + 1] : at + (k > 0 ? at - route[k - 1] : kForward);
+  Vec3 dir(ahead.x - at.x, 0, ahead.z - at.z);
+  if (glm::length(dir) < 1e-3f) dir = kForward;
+  Quat q = glm::quatLookAtLH(glm::normalize(dir), kUp);  // +z along the route
+  ++recoveries_;
+  logWarning("the car fell out of the world at " + std::to_string(car.transform().position().y) +
+             " m; put back at route point " + std::to_string(k));
+  Vec3 spot = at + Vec3(0, 0.05f, 0);
+  if (auto* body = car.getComponent<RigidBody>()) {
+    body->moveTo(spot, q);
+    body->setVelocity(Vec3(0));
+    body->setAngularVelocity(Vec3(0));
+  } else {
+    car.transform().setPositionAndRotation(spot, q);
+  }
+}
+
+}  // namespace tr
