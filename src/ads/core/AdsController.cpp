@@ -1,4 +1,5 @@
 #include "ads/core/AdsController.h"
+#include "platform/core/instance_reset.h"
 
 #include <stdexcept>
 
@@ -12,6 +13,10 @@
 
 namespace tr {
 TR_REGISTER(AdsController)
+
+TR_RESET_ON_ENGINE_START(AdsController) {
+  AdsController::Instance.reset();
+}
 
 namespace {
 

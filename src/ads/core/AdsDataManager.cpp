@@ -1,9 +1,15 @@
 #include "ads/core/AdsDataManager.h"
+#include "platform/core/instance_reset.h"
 
 #include "ads/core/SingleInstance.h"
 
 namespace tr {
 TR_REGISTER(AdsDataManager)
+
+TR_RESET_ON_ENGINE_START(AdsDataManager) {
+  AdsDataManager::Instance.reset();
+  AdsDataManager::isAdsInit = false;
+}
 
 void AdsDataManager::awake() { registerSingleInstance(*this, Instance); }
 

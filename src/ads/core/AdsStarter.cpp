@@ -1,4 +1,5 @@
 #include "ads/core/AdsStarter.h"
+#include "platform/core/instance_reset.h"
 
 #include <sstream>
 
@@ -11,6 +12,10 @@
 
 namespace tr {
 TR_REGISTER(AdsStarter)
+
+TR_RESET_ON_ENGINE_START(AdsStarter) {
+  AdsStarter::Instance.reset();
+}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "ads/core/GDPRCompliance.h"
+#include "platform/core/instance_reset.h"
 
 #include "ads/core/AdsController.h"
 #include "ads/core/AdsStarter.h"
@@ -17,6 +18,10 @@
 
 namespace tr {
 TR_REGISTER(GDPRCompliance)
+
+TR_RESET_ON_ENGINE_START(GDPRCompliance) {
+  GDPRCompliance::Instance.reset();
+}
 
 void GDPRCompliance::awake() {
   if (Time* t = Time::current()) t->setTimeScale(1);

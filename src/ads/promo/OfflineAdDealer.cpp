@@ -1,4 +1,5 @@
 #include "ads/promo/OfflineAdDealer.h"
+#include "platform/core/instance_reset.h"
 
 #include <array>
 
@@ -8,6 +9,10 @@
 
 namespace tr {
 TR_REGISTER(OfflineAdDealer)
+
+TR_RESET_ON_ENGINE_START(OfflineAdDealer) {
+  OfflineAdDealer::Instance.reset();
+}
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "ads/promo/OfflineAdsShowManager.h"
+#include "platform/core/instance_reset.h"
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/promo/OfflineAdDealer.h"
@@ -12,6 +13,10 @@
 
 namespace tr {
 TR_REGISTER(OfflineAdsShowManager)
+
+TR_RESET_ON_ENGINE_START(OfflineAdsShowManager) {
+  OfflineAdsShowManager::Instance.reset();
+}
 
 using Self = OfflineAdsShowManager;
 using D = AdsDataManager;

@@ -1,4 +1,5 @@
 #include "ads/rewarded/DozenVideoManager.h"
+#include "platform/core/instance_reset.h"
 
 #include <string>
 
@@ -8,6 +9,11 @@
 
 namespace tr {
 TR_REGISTER(DozenVideoManager)
+
+TR_RESET_ON_ENGINE_START(DozenVideoManager) {
+  DozenVideoManager::Instance.reset();
+  DozenVideoManager::watchedVideos = 0;
+}
 
 void DozenVideoManager::reflect(TypeBuilder<DozenVideoManager>& t) {
   t.field("rewardedVideoButtons", &DozenVideoManager::rewardedVideoButtons)

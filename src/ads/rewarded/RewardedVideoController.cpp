@@ -1,4 +1,5 @@
 #include "ads/rewarded/RewardedVideoController.h"
+#include "platform/core/instance_reset.h"
 
 #include <array>
 
@@ -9,6 +10,10 @@
 
 namespace tr {
 TR_REGISTER(RewardedVideoController)
+
+TR_RESET_ON_ENGINE_START(RewardedVideoController) {
+  RewardedVideoController::Instance.reset();
+}
 
 using rewarded::config;
 using rewarded::platform;

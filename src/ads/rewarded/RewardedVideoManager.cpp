@@ -1,4 +1,5 @@
 #include "ads/rewarded/RewardedVideoManager.h"
+#include "platform/core/instance_reset.h"
 
 #include "ads/core/AdsStarter.h"
 #include "ads/core/SingleInstance.h"
@@ -10,6 +11,11 @@
 
 namespace tr {
 TR_REGISTER(RewardedVideoManager)
+
+TR_RESET_ON_ENGINE_START(RewardedVideoManager) {
+  RewardedVideoManager::Instance.reset();
+  RewardedVideoManager::isRewarded = false;
+}
 
 using rewarded::config;
 using rewarded::platform;
