@@ -76,22 +76,34 @@ class World {
   struct CompSlot {
     Component* c = nullptr;
     uint32_t gen = 1;
+    uint64_t order = 0;  // creation order of the component in the slot
   };
+  // The enabled components that have a per-frame moment, in creation order.
+  // A walk in progress keeps its place when the list changes under it.
+  struct MomentList {
+    struct Entry {
+      uint64_t order;
+      HandleId id;
+    };
+    std::vector<Entry> entries;
+    long cursor = -1;  // the entry being run; -1 when no walk is running
+  };
+  static constexpr int kMomentLists = 3;
+  template <class F>
+  void runMoment(int list, F&& f);
+  void listMoments(Component* c, bool enabled);
   struct Timed {
     ObjectRef obj;
     double at;
   };
-  template <class F>
-  void forEachLive(F&& f);
 
   static World* current_;
   std::vector<ObjSlot> objects_;
   std::vector<uint32_t> freeObjects_;
   std::vector<CompSlot> comps_;
   std::vector<uint32_t> freeComps_;
-  void compactBehaviours();
-  std::vector<HandleId> behaviours_;  // every registered component, in creation order
-  bool behavioursDirty_ = false;
+  MomentList moments_[kMomentLists];
+  uint64_t nextOrder_ = 0;
   std::vector<HandleId> pendingStart_;
   std::vector<ObjectRef> rootList_;
   std::vector<ObjectRef> destroyQueue_;
