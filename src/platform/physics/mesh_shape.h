@@ -1,6 +1,9 @@
 // A triangle-mesh collider and the vertex data it refers to. Static and
-// kinematic bodies get an exact BVH triangle mesh; dynamic bodies get the
-// convex hull of the vertices (Bullet cannot simulate a moving concave mesh).
+// kinematic bodies get the exact surface: a height field when the triangles
+// tile a regular grid in x and z with one height per grid point (generated
+// ground, built in a moment), else a BVH triangle mesh; dynamic bodies get
+// the convex hull of the vertices (Bullet cannot simulate a moving concave
+// mesh).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,6 +31,7 @@ class MeshShape {
 
   btCollisionShape* shape() const { return shape_.get(); }
   bool concave() const { return !hull_; }
+  bool heightField() const { return !heights_.empty(); }
   // True when create() with these arguments would build this very shape.
   bool builtFrom(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
                  const glm::vec3& scale, bool convexHull) const;
@@ -36,8 +40,11 @@ class MeshShape {
   MeshShape() = default;
   std::vector<float> vertices_;  // xyz, scaled
   std::vector<int> indices_;
+  std::vector<float> heights_;  // a height field's rows along x, one per z
   std::unique_ptr<btTriangleIndexVertexArray> arrays_;
+  std::unique_ptr<btCollisionShape> field_;  // the height field, inside shape_ when moved off centre
   std::unique_ptr<btCollisionShape> shape_;
+  bool buildHeightField();
   bool hull_ = false;
 };
 
