@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,6 +18,17 @@ class btCollisionShape;
 class btTriangleIndexVertexArray;
 
 namespace tr {
+
+// A regular x/z grid of heights: point (ix, iz) at (minX + ix dx, h, minZ + iz dz),
+// rows of nx points along x, nz rows; each cell split along its rising
+// diagonal (ix, iz)-(ix+1, iz+1) or along the other one.
+struct HeightGrid {
+  int nx = 0, nz = 0;
+  float minX = 0, minZ = 0, dx = 0, dz = 0;
+  bool rising = true;
+  std::vector<float> heights;  // row iz, then ix
+  bool operator==(const HeightGrid& o) const;
+};
 
 class MeshShape {
  public:
@@ -31,7 +43,7 @@ class MeshShape {
 
   btCollisionShape* shape() const { return shape_.get(); }
   bool concave() const { return !hull_; }
-  bool heightField() const { return !heights_.empty(); }
+  bool heightField() const { return !grid_.heights.empty(); }
   // True when create() with these arguments would build this very shape.
   bool builtFrom(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
                  const glm::vec3& scale, bool convexHull) const;
@@ -40,11 +52,12 @@ class MeshShape {
   MeshShape() = default;
   std::vector<float> vertices_;  // xyz, scaled
   std::vector<int> indices_;
-  std::vector<float> heights_;  // a height field's rows along x, one per z
+  HeightGrid grid_;  // a height field's grid (then no vertices or indices are kept)
+  std::pair<size_t, size_t> fieldInput_{0, 0};  // vertex and index count it was made from
   std::unique_ptr<btTriangleIndexVertexArray> arrays_;
   std::unique_ptr<btCollisionShape> field_;  // the height field, inside shape_ when moved off centre
   std::unique_ptr<btCollisionShape> shape_;
-  bool buildHeightField();
+  bool buildHeightField(const std::vector<uint32_t>& indices);
   bool hull_ = false;
 };
 
