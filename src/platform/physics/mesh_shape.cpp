@@ -96,15 +96,6 @@ bool detectGrid(const std::vector<float>& xyz, const std::vector<uint32_t>& idx,
   return true;
 }
 
-std::vector<float> scaled(const std::vector<glm::vec3>& vertices, const glm::vec3& scale) {
-  std::vector<float> out;
-  out.reserve(vertices.size() * 3);
-  for (const glm::vec3& v : vertices) {
-    const glm::vec3 s = v * scale;
-    out.insert(out.end(), {s.x, s.y, s.z});
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -112,8 +103,7 @@ bool MeshShape::builtFrom(const std::vector<glm::vec3>& vertices, const std::vec
                           const glm::vec3& scale, bool convexHull) const {
   if (heightField()) {
     if (convexHull || fieldInput_ != std::pair<size_t, size_t>{vertices.size(), indices.size()}) return false;
-    HeightGrid g;
-    return detectGrid(scaled(vertices, scale), indices, g) && g == grid_;
+    return grid_.matches(vertices, indices, scale);
   }
   if (convexHull != hull_ || vertices_.size() != vertices.size() * 3) return false;
   if (!convexHull && (indices_.size() != indices.size() ||
@@ -180,6 +170,47 @@ std::unique_ptr<MeshShape> MeshShape::create(const std::vector<glm::vec3>& verti
   return m;
 }
 
+
+// Every triangle is half of one cell of this grid, on its diagonal, with
+// the heights of its grid points, and every cell is covered once: the very
+// surface this grid describes (checked without building anything).
+bool HeightGrid::matches(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+                         const glm::vec3& scale) const {
+  if (indices.size() != size_t(nx - 1) * size_t(nz - 1) * 6) return false;
+  std::vector<uint8_t> cells(size_t(nx - 1) * size_t(nz - 1), 0);
+  const uint8_t split = rising ? 0b0110 : 0b1001;
+  const float toX = 1.0f / dx, toZ = 1.0f / dz;
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    int ix[3], iz[3];
+    for (int a = 0; a < 3; ++a) {
+      const uint32_t i = indices[t + size_t(a)];
+      if (i >= vertices.size()) return false;
+      const glm::vec3 v = vertices[i] * scale;
+      const float fx = (v.x - minX) * toX, fz = (v.z - minZ) * toZ;
+      if (!(fx > -0.5f && fx < float(nx) - 0.5f && fz > -0.5f && fz < float(nz) - 0.5f)) return false;
+      ix[a] = int(fx + 0.5f);  // both are above -0.5: rounding to nearest
+      iz[a] = int(fz + 0.5f);
+      if (std::abs(fx - float(ix[a])) >= 1e-3f || std::abs(fz - float(iz[a])) >= 1e-3f) return false;
+      if (std::abs(heights[size_t(iz[a]) * size_t(nx) + size_t(ix[a])] - v.y) > 1e-4f) return false;
+    }
+    const int x0 = std::min({ix[0], ix[1], ix[2]}), z0 = std::min({iz[0], iz[1], iz[2]});
+    if (x0 >= nx - 1 || z0 >= nz - 1) return false;
+    int corners = 0;
+    for (int a = 0; a < 3; ++a) {
+      const int cx = ix[a] - x0, cz = iz[a] - z0;
+      if (cx > 1 || cz > 1) return false;
+      corners |= 1 << (cx + 2 * cz);
+    }
+    const int missing = 0b1111 & ~corners;
+    if ((missing & (missing - 1)) != 0 || !(missing & split)) return false;  // not one half on the diagonal
+    uint8_t& cell = cells[size_t(z0) * size_t(nx - 1) + size_t(x0)];
+    if (cell & missing) return false;
+    cell = uint8_t(cell | missing);
+  }
+  for (uint8_t c : cells)
+    if (c != split) return false;
+  return true;
+}
 
 bool HeightGrid::operator==(const HeightGrid& o) const {
   return nx == o.nx && nz == o.nz && minX == o.minX && minZ == o.minZ && dx == o.dx && dz == o.dz &&

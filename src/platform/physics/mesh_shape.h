@@ -28,6 +28,9 @@ struct HeightGrid {
   bool rising = true;
   std::vector<float> heights;  // row iz, then ix
   bool operator==(const HeightGrid& o) const;
+  // True when the triangles describe exactly this grid's surface.
+  bool matches(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+               const glm::vec3& scale) const;
 };
 
 class MeshShape {
