@@ -59,7 +59,12 @@ class LoadContext {
   };
   std::vector<Deferred>& deferred() { return deferred_; }
 
+  // One asset for every entry of this load that asks for the same thing
+  // (the key names the asset and its parameters); empty until set.
+  std::shared_ptr<void>& shared(const std::string& key) { return shared_[key]; }
+
  private:
+  std::unordered_map<std::string, std::shared_ptr<void>> shared_;
   std::string file_;
   std::vector<std::string> objects_, fields_;
   std::string component_;

@@ -81,6 +81,7 @@ void GameObject::setParent(ObjectRef newParent, bool keepWorldPose) {
     Vec3 ps = np ? np->transform().lossyScale() : Vec3(1);
     transform_.setLocalScale(Vec3(ps.x ? ws.x / ps.x : ws.x, ps.y ? ws.y / ps.y : ws.y, ps.z ? ws.z / ps.z : ws.z));
   }
+  transform_.markChanged();
   refreshActive(parentActive());
 }
 

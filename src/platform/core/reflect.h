@@ -54,6 +54,9 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for records
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // The per-frame moments (Moment bits) the type overrides; the world walks
+  // only the components that have the moment.
+  uint8_t moments = 0xff;
 
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
@@ -148,6 +151,17 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// Which per-frame moments T (or a base between it and Component) declares:
+// an inherited moment names Component's own empty one.
+enum Moment : uint8_t { kMomentFixedUpdate = 1, kMomentUpdate = 2, kMomentLateUpdate = 4 };
+template <class T>
+constexpr uint8_t momentsOf() {
+  using Base = void (Component::*)();
+  return uint8_t((std::is_same_v<decltype(&T::fixedUpdate), Base> ? 0 : kMomentFixedUpdate) |
+                 (std::is_same_v<decltype(&T::update), Base> ? 0 : kMomentUpdate) |
+                 (std::is_same_v<decltype(&T::lateUpdate), Base> ? 0 : kMomentLateUpdate));
+}
+
 // Builds (once) the description of a record or component type T that has a
 // static reflect(TypeBuilder<T>&).
 template <class T>
@@ -157,6 +171,7 @@ const TypeInfo& describe(const char* name) {
     t.name = name;
     if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
       t.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (std::is_base_of_v<Component, T>) t.moments = momentsOf<T>();
     TypeBuilder<T> b(t);
     T::reflect(b);
     return t;

@@ -36,12 +36,18 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 p) {
   GameObject* par = owner_->parent().get();
-  pos_ = par ? Vec3(glm::inverse(par->transform().worldMatrix()) * Vec4(p, 1)) : p;
+  assign(pos_, par ? Vec3(glm::inverse(par->transform().worldMatrix()) * Vec4(p, 1)) : p);
 }
 
 void Transform::setRotation(Quat q) {
   GameObject* par = owner_->parent().get();
-  rot_ = glm::normalize(par ? glm::inverse(par->transform().rotation()) * q : q);
+  assign(rot_, glm::normalize(par ? glm::inverse(par->transform().rotation()) * q : q));
+}
+
+void Transform::markChanged() {
+  ++stamp_;
+  for (const ObjectRef& c : owner_->children())
+    if (GameObject* child = c.get()) child->transform().markChanged();
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
@@ -61,6 +67,6 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
   setRotation(q * rotation());
 }
 
-void Transform::rotateLocal(Vec3 degrees) { rot_ = glm::normalize(rot_ * eulerDegrees(degrees)); }
+void Transform::rotateLocal(Vec3 degrees) { assign(rot_, glm::normalize(rot_ * eulerDegrees(degrees))); }
 
 }  // namespace tr

@@ -1,5 +1,7 @@
 // The transform of a scene object: local position, rotation and scale
-// relative to the parent, and world-space views derived from them.
+// relative to the parent, world-space views derived from them, and a change
+// stamp that moves whenever the world pose may have changed (a write to it,
+// to an ancestor, or a new parent), so followers can skip unchanged ones.
 #pragma once
 #include "platform/core/math.h"
 
@@ -14,11 +16,11 @@ class Transform {
   Vec3 localPosition() const { return pos_; }
   Quat localRotation() const { return rot_; }
   Vec3 localScale() const { return scale_; }
-  void setLocalPosition(Vec3 p) { pos_ = p; }
-  void setLocalRotation(Quat q) { rot_ = glm::normalize(q); }
-  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalPosition(Vec3 p) { assign(pos_, p); }
+  void setLocalRotation(Quat q) { assign(rot_, glm::normalize(q)); }
+  void setLocalScale(Vec3 s) { assign(scale_, s); }
   Vec3 localEulerAngles() const { return toEulerDegrees(rot_); }
-  void setLocalEulerAngles(Vec3 deg) { rot_ = eulerDegrees(deg); }
+  void setLocalEulerAngles(Vec3 deg) { assign(rot_, eulerDegrees(deg)); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -52,8 +54,21 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
+  // Differs from any earlier value once this transform, an ancestor or the
+  // parent changed. Writes that keep the value leave it.
+  uint64_t changeStamp() const { return stamp_; }
+  // Moves the stamp of this transform and of every descendant.
+  void markChanged();
+
  private:
+  template <class V>
+  void assign(V& field, const V& value) {
+    const bool same = field == value;
+    field = value;
+    if (!same) markChanged();
+  }
   GameObject* owner_;
+  uint64_t stamp_ = 1;
   Vec3 pos_{0};
   Quat rot_{1, 0, 0, 0};
   Vec3 scale_{1};

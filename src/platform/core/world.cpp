@@ -138,7 +138,8 @@ void World::registerComponent(Component* c) {
     std::abort();
   }
   c->id_ = HandleId{k.index + 1, k.gen, comps_.tableId()};
-  behaviours_.push_back(c->id_);
+  if (compOrder_.size() <= k.index) compOrder_.resize(k.index + 1);
+  compOrder_[k.index] = ++nextOrder_;
   ++liveComponents_;
 }
 
@@ -146,7 +147,6 @@ void World::unregisterComponent(Component* c) {
   if (c->id_.empty()) return;
   comps_.erase(SlotKey{c->id_.index - 1, c->id_.gen});
   c->id_ = {};
-  behavioursDirty_ = true;
   --liveComponents_;
 }
 
@@ -157,6 +157,7 @@ void World::awakeAndEnable(Component* c) {
   }
   if (c->enabled_ && !c->enabledCalled_ && c->isActiveAndEnabled()) {
     c->enabledCalled_ = true;
+    listMoments(c, true);
     c->onEnable();
     if (!c->started_) pendingStart_.push_back(c->id_);
   }
@@ -165,19 +166,49 @@ void World::awakeAndEnable(Component* c) {
 void World::disableComponent(Component* c) {
   if (!c->enabledCalled_) return;
   c->enabledCalled_ = false;
+  listMoments(c, false);
   c->onDisable();
 }
 
-// Runs f on every live component registered before the call; components
-// added during the phase wait for the next one. Pointers stay valid for the
-// whole frame because freeing only happens in flushDestroyed.
+// Keeps the component in (or out of) the list of each moment its type has,
+// at its place in creation order. Components present in a list are exactly
+// those whose onEnable ran without a matching onDisable.
+void World::listMoments(Component* c, bool enabled) {
+  if (c->id_.empty()) return;
+  const uint8_t has = c->type_ ? c->type_->moments : 0xff;
+  const uint64_t order = compOrder_[c->id_.index - 1];
+  for (int m = 0; m < kMomentLists; ++m) {
+    if (!(has & (1u << m))) continue;
+    MomentList& list = moments_[m];
+    auto& v = list.entries;
+    auto at = std::lower_bound(v.begin(), v.end(), order,
+                               [](const MomentList::Entry& e, uint64_t o) { return e.order < o; });
+    const long pos = long(at - v.begin());
+    const bool present = at != v.end() && at->order == order;
+    if (enabled && !present) {
+      v.insert(at, MomentList::Entry{order, c->id_});
+      if (list.cursor >= 0 && pos <= list.cursor) ++list.cursor;
+    } else if (!enabled && present) {
+      v.erase(at);
+      if (list.cursor >= 0 && pos <= list.cursor) --list.cursor;
+    }
+  }
+}
+
+// Runs f on every started component of the moment's list, in creation
+// order. A component enabled during the walk runs in it when its place is
+// still ahead (and it has started); one disabled before its turn does not.
+// Components added during the walk have not started, so they wait for the
+// next frame. Pointers stay valid for the whole frame because freeing only
+// happens in flushDestroyed.
 template <class F>
-void World::forEachLive(F&& f) {
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = component(behaviours_[i]);
+void World::runMoment(int m, F&& f) {
+  MomentList& list = moments_[m];
+  for (list.cursor = 0; list.cursor < long(list.entries.size()); ++list.cursor) {
+    Component* c = component(list.entries[size_t(list.cursor)].id);
     if (c && c->started_ && c->isActiveAndEnabled()) f(c);
   }
+  list.cursor = -1;
 }
 
 void World::runStarts() {
@@ -191,14 +222,16 @@ void World::runStarts() {
   }
 }
 
+// List m holds the components with moment bit (1 << m).
 void World::runFixedUpdate() {
-  forEachLive([](Component* c) { c->fixedUpdate(); });
+  static_assert(kMomentFixedUpdate == 1 && kMomentUpdate == 2 && kMomentLateUpdate == 4);
+  runMoment(0, [](Component* c) { c->fixedUpdate(); });
 }
 void World::runUpdate() {
-  forEachLive([](Component* c) { c->update(); });
+  runMoment(1, [](Component* c) { c->update(); });
 }
 void World::runLateUpdate() {
-  forEachLive([](Component* c) { c->lateUpdate(); });
+  runMoment(2, [](Component* c) { c->lateUpdate(); });
 }
 void World::runPostRender(GameObject& cam) {
   for (size_t i = 0; i < cam.components_.size(); ++i) {
@@ -249,7 +282,6 @@ void World::flushDestroyed(double gameTime) {
     for (ObjectRef r : objs)
       if (GameObject* o = r.get()) destroyNow(o);
   }
-  compactBehaviours();
 }
 
 void World::destroyNow(GameObject* root) {
@@ -283,15 +315,6 @@ void World::destroyNow(GameObject* root) {
     --liveObjects_;
     dead.reset();
   }
-  compactBehaviours();
-}
-
-void World::compactBehaviours() {
-  if (!behavioursDirty_) return;
-  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                   [this](HandleId id) { return component(id) == nullptr; }),
-                    behaviours_.end());
-  behavioursDirty_ = false;
 }
 
 }  // namespace tr

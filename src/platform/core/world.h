@@ -74,18 +74,30 @@ class World {
   void setRootOrder(GameObject* o, bool isRoot);
 
  private:
+  // The enabled components that have a per-frame moment, in creation order.
+  // A walk in progress keeps its place when the list changes under it.
+  struct MomentList {
+    struct Entry {
+      uint64_t order;
+      HandleId id;
+    };
+    std::vector<Entry> entries;
+    long cursor = -1;  // the entry being run; -1 when no walk is running
+  };
+  static constexpr int kMomentLists = 3;
+  template <class F>
+  void runMoment(int list, F&& f);
+  void listMoments(Component* c, bool enabled);
   struct Timed {
     ObjectRef obj;
     double at;
   };
-  template <class F>
-  void forEachLive(F&& f);
 
   SlotTable<std::unique_ptr<GameObject>> objects_;
   SlotTable<Component*> comps_;
-  void compactBehaviours();
-  std::vector<HandleId> behaviours_;  // every registered component, in creation order
-  bool behavioursDirty_ = false;
+  std::vector<uint64_t> compOrder_;  // creation order of the component in each slot
+  MomentList moments_[kMomentLists];
+  uint64_t nextOrder_ = 0;
   std::vector<HandleId> pendingStart_;
   std::vector<ObjectRef> rootList_;
   std::vector<ObjectRef> destroyQueue_;

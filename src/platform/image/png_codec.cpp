@@ -104,6 +104,11 @@ bool writeBody(png_structp png, png_infop info, PngSession& s, const Image& img,
   png_set_write_fn(png, &s, writeBytes, flushBytes);
   png_set_IHDR(png, info, png_uint_32(img.width), png_uint_32(img.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Screenshots and captures are written while the game waits: the fastest
+  // deflate level and one cheap row filter (rendered pixels change little
+  // from left to right) instead of trying every filter on every row.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/mesh/mesh.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "platform/core/engine_local.h"
@@ -111,8 +112,15 @@ bool FieldTraits<std::shared_ptr<Mesh>>::load(const nlohmann::json& j, std::shar
   auto vec = [&](const char* k, int i, float d) {
     return j.contains(k) && j[k].is_array() && j[k].size() > size_t(i) && j[k][i].is_number() ? j[k][i].get<float>() : d;
   };
-  if (shape == "box") v = Mesh::box({vec("size", 0, 1), vec("size", 1, 1), vec("size", 2, 1)});
-  else if (shape == "cylinder") v = Mesh::cylinder(num("radius", 0.5f), num("height", 1), int(num("segments", 16)));
+  if (shape == "box") {
+    // Boxes of one size share a mesh, so the renderer draws them together.
+    const Vec3 size(vec("size", 0, 1), vec("size", 1, 1), vec("size", 2, 1));
+    char key[96];
+    std::snprintf(key, sizeof key, "mesh box %a %a %a", double(size.x), double(size.y), double(size.z));
+    std::shared_ptr<void>& kept = ctx.shared(key);
+    if (!kept) kept = Mesh::box(size);
+    v = std::static_pointer_cast<Mesh>(kept);
+  } else if (shape == "cylinder") v = Mesh::cylinder(num("radius", 0.5f), num("height", 1), int(num("segments", 16)));
   else if (shape == "sphere") v = Mesh::sphere(num("radius", 0.5f), int(num("segments", 12)), int(num("rings", 8)));
   else if (shape == "plane")
     v = Mesh::plane({vec("size", 0, 10), vec("size", 1, 10)}, int(vec("subdiv", 0, 1)), int(vec("subdiv", 1, 1)));

@@ -295,6 +295,10 @@ void PhysicsSystem::pushPoses() {
     if (!o) continue;
     if (r.kind == Kind::Static)
       if (Collider* c = r.collider.get(); c && c->shapeDirty) reshaped.push_back(c);
+    // Most bodies stand still: only a changed transform chain is looked at.
+    const uint64_t stamp = o->transform().changeStamp();
+    if (stamp == r.poseStamp) continue;
+    r.poseStamp = stamp;
     Vec3 p = o->transform().position();
     Quat q = o->transform().rotation();
     if (samePose(p, q, r.lastPos, r.lastRot)) continue;

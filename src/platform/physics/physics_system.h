@@ -53,6 +53,7 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
     Vec3 lastPos{0};
     Quat lastRot{1, 0, 0, 0};
     bool vehicle = false;
+    uint64_t poseStamp = 0;  // the object's transform change stamp at the last push
   };
   struct Car {
     Ref<VehicleController> controller;

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/font/font_atlas.h"
 #include "platform/gfx/gfx_device.h"
+#include "platform/gfx/mesh_chunks.h"
 #include "platform/gfx/mesh_data.h"
 #include "platform/render/camera.h"
 #include "platform/mesh/mesh.h"
@@ -32,43 +33,53 @@ std::string label(const std::string& name) { return name.empty() ? std::string("
 }  // namespace
 
 GpuResources::~GpuResources() {
-  for (auto& [k, e] : meshes_) device_.destroyMesh(e.handle);
+  for (auto& [k, e] : meshes_)
+    for (uint32_t h : e.parts) device_.destroyMesh(h);
   for (auto& [k, e] : textures_) device_.destroyTexture(e.handle);
   for (auto& [k, e] : targets_) device_.destroyTarget(e.handle);
   for (auto& [k, e] : atlases_) device_.destroyTexture(e.handle);
 }
 
-MeshHandle GpuResources::mesh(const std::shared_ptr<Mesh>& m) {
-  if (!m) return 0;
+const std::vector<MeshHandle>& GpuResources::meshParts(const std::shared_ptr<Mesh>& m) {
+  if (!m) return noParts_;
   auto [it, fresh] = meshes_.try_emplace(m.get());
   Entry<Mesh>& e = it->second;
+  auto release = [&] {
+    for (uint32_t h : e.parts) device_.destroyMesh(h);
+    e.parts.clear();
+    e.handle = 0;
+  };
   if (!fresh && !same(e, m)) {
     // An earlier mesh at this address died before the sweep saw it.
-    device_.destroyMesh(e.handle);
+    release();
     e = Entry<Mesh>{};
   }
-  if (!fresh && e.version == m->version) return e.handle;
+  if (!fresh && e.version == m->version) return e.parts;
   e.asset = m;
   e.version = m->version;
   if (m->vertices.empty()) {
-    // Not filled in yet: nothing to draw, nothing wrong.
-    device_.destroyMesh(e.handle);
-    e.handle = 0;
+    release();  // not filled in yet: nothing to draw, nothing wrong
   } else {
     const MeshData data = toMeshData(*m);
     if (const char* problem = meshDataProblem(data); *problem) {
       Log::error(kLog, "mesh " + label(m->name) + " cannot be drawn: " + problem);
-      device_.destroyMesh(e.handle);
-      e.handle = 0;
-    } else if (e.handle) {
-      device_.updateMesh(e.handle, data);
+      release();
     } else {
-      e.handle = device_.createMesh(data);
+      std::vector<MeshChunk> chunks = splitMesh(data, kChunkTriangles);
+      if (chunks.size() == e.parts.size()) {
+        // Same cut: each upload is refreshed in place and keeps its handle.
+        for (size_t i = 0; i < chunks.size(); ++i) device_.updateMesh(e.parts[i], chunks[i].near);
+      } else {
+        release();
+        for (const MeshChunk& c : chunks)
+          if (MeshHandle h = device_.createMesh(c.near)) e.parts.push_back(h);
+      }
+      e.handle = e.parts.empty() ? 0 : e.parts.front();
     }
   }
   m->gpuHandle = e.handle;
   m->gpuVersion = e.version;
-  return e.handle;
+  return e.parts;
 }
 
 TextureHandle GpuResources::texture(const std::shared_ptr<Texture>& t) {
@@ -151,7 +162,7 @@ TextureHandle GpuResources::fontAtlas(FontAtlas& atlas) {
 void GpuResources::sweep() {
   std::erase_if(meshes_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
-    device_.destroyMesh(kv.second.handle);
+    for (uint32_t h : kv.second.parts) device_.destroyMesh(h);
     return true;
   });
   std::erase_if(textures_, [&](auto& kv) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gfx/gfx_handles.h"
 
@@ -28,8 +29,17 @@ class GpuResources {
   GpuResources(const GpuResources&) = delete;
   GpuResources& operator=(const GpuResources&) = delete;
 
-  // 0 for null or for data the device refuses (logged once per version).
-  MeshHandle mesh(const std::shared_ptr<Mesh>& mesh);
+  // The uploads of a mesh: one, or for a big mesh (more than
+  // kChunkTriangles triangles) one per piece of it on an x/z grid, so each
+  // piece is culled on its own. Empty for null or for data the device
+  // refuses (logged once per version).
+  const std::vector<MeshHandle>& meshParts(const std::shared_ptr<Mesh>& mesh);
+  // The first upload of the mesh (the whole of it when it is not cut), or 0.
+  MeshHandle mesh(const std::shared_ptr<Mesh>& mesh) {
+    const std::vector<MeshHandle>& parts = meshParts(mesh);
+    return parts.empty() ? 0 : parts.front();
+  }
+  static constexpr uint32_t kChunkTriangles = 2048;
   TextureHandle texture(const std::shared_ptr<Texture>& texture);
   // Creates the target, or re-creates it when its size or depth changed.
   TargetHandle target(const std::shared_ptr<RenderTarget>& target);
@@ -53,6 +63,7 @@ class GpuResources {
     uint32_t handle = 0;
     uint64_t version = 0;
     int width = 0, height = 0, depth = 0;
+    std::vector<uint32_t> parts;  // meshes: every upload, handle first
   };
   template <class T>
   static bool same(const Entry<T>& e, const std::shared_ptr<T>& p) {
@@ -60,6 +71,7 @@ class GpuResources {
   }
 
   GfxDevice& device_;
+  const std::vector<MeshHandle> noParts_;
   std::unordered_map<const Mesh*, Entry<Mesh>> meshes_;
   std::unordered_map<const Texture*, Entry<Texture>> textures_;
   std::unordered_map<const RenderTarget*, Entry<RenderTarget>> targets_;

@@ -68,17 +68,20 @@ void collectScene(const World& world, const Camera& camera, float aspect, GpuRes
 
   for (const MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
     if (!r->isActiveAndEnabled() || !r->mesh) continue;
-    const MeshHandle mesh = gpu.mesh(r->mesh);
-    if (!mesh) continue;
+    const std::vector<MeshHandle>& parts = gpu.meshParts(r->mesh);
+    if (parts.empty()) continue;
     DrawItem item;
-    item.mesh = mesh;
     item.model = r->transform().worldMatrix();
     if (const Material* m = colouringMaterial(*r)) {
       item.color = m->color;
       item.texture = gpu.texture(m->texture);
       item.unlit = m->unlit;
     }
-    out.items.push_back(item);
+    // A big mesh comes in pieces, each culled on its own.
+    for (MeshHandle part : parts) {
+      item.mesh = part;
+      out.items.push_back(item);
+    }
   }
 
   for (const ParticleSystem* ps : world.findObjectsOfType<ParticleSystem>()) {
