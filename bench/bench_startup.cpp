@@ -20,7 +20,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/render/render_bridge.h"
 #include "platform/render/render_settings.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "platform/ui/ui_input_system.h"
 #include "state/pref_keys.h"
 

@@ -25,15 +25,15 @@ ranks=(
   "base"
   "platform/core"
   "platform/image platform/font platform/os"
-  "platform/gfx platform/audio platform/net"
+  "platform/gfx platform/audio"
   "platform/input platform/mesh"
   "platform/render platform/physics platform/prefs"
-  "platform/ui"
+  "platform/ui platform/net"
   "platform/ads"
   "platform/window"
   "state"
-  "ads"
   "level menu"
+  "ads"
   "app"
 )
 rank_of() {

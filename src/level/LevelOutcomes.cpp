@@ -3,7 +3,8 @@
 // operations the level's buttons bind to.
 #include <string>
 
-#include "ads/rewarded/RewardedVideoManager.h"
+#include "platform/core/op_arg.h"
+#include "platform/core/world.h"
 #include "level/GameManager.h"
 #include "platform/core/game_object.h"
 #include "platform/audio/audio_source.h"
@@ -118,7 +119,10 @@ void GameManager::LoadNextLevelInstant() {
 void GameManager::ShowZorvoRewarded(const std::string& whichReward) { Prefs::setString(keys::Reward, whichReward); }
 
 void GameManager::WatchVideo_ToAdScore() {
-  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd();
+  // The ad kit sits above the game's folders: its manager is reached by its
+  // registered name and asked through its scene-callable operation.
+  if (Component* videos = gameObject().world().findComponentOfTypeName("RewardedVideoManager"))
+    videos->callOperation("ShowAd", OpArg{});
 }
 
 void GameManager::Rewarded() {

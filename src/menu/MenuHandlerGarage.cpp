@@ -3,7 +3,8 @@
 // taking the car shown on to the mode panel ("Color").
 #include <string>
 
-#include "ads/rewarded/RewardedVideoManager.h"
+#include "platform/core/op_arg.h"
+#include "platform/core/world.h"
 #include "menu/MenuHandler.h"
 #include "menu/UtilityHelper.h"
 #include "menu/show.h"
@@ -89,7 +90,10 @@ void MenuHandler::UnlockCar() {
 void MenuHandler::WatchVideo_ToUnlockCar() {
   Prefs::setString(keys::Reward, "Car");
   // The grant calls UnlockCar on Instance, for the car shown by then.
-  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd();
+  // The ad kit sits above the game's folders: its manager is reached by its
+  // registered name and asked through its scene-callable operation.
+  if (Component* videos = gameObject().world().findComponentOfTypeName("RewardedVideoManager"))
+    videos->callOperation("ShowAd", OpArg{});
 }
 
 void MenuHandler::ShowCurrency() {

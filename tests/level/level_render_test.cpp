@@ -9,7 +9,8 @@
 #include "level/GameManager.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -80,7 +81,13 @@ TEST_F(LevelRender, TheCompletePanelShowsItsPictureBesideATitleAndButtonsLeftCle
     GameObject* b = UiSystem::findPath(card + name);
     ASSERT_NE(b, nullptr) << name;
     UiRect r = rectOf(card + name);
-    glm::ivec3 want = rgb(b->getComponent<Image>()->color);
+    // A reward button is drawn dimmed (see-through) while no video is ready:
+    // then its tinted colour shows blended over the card.
+    Color c = b->getComponent<Image>()->color;
+    if (const Button* button = b->getComponent<Button>()) c *= button->normalColor;
+    const Color under = UiSystem::findPath("Canvas/LevelCompletePanel/Card")->getComponent<Image>()->color;
+    glm::ivec3 want = rgb(Color(c.r * c.a + under.r * (1 - c.a), c.g * c.a + under.g * (1 - c.a),
+                                c.b * c.a + under.b * (1 - c.a), 1));
     EXPECT_TRUE(near(at(r.x + 22, r.y + r.h - 14), want)) << name << " is covered";
     EXPECT_TRUE(near(at(r.x + r.w - 22, r.y + 14), want)) << name << " is covered";
   }

@@ -90,12 +90,7 @@ void AdsStarter::RequestAds() {
     if (c.RewardedAdsOnOff) {
       // The rewarded video manager is reached by its registered name: it
       // belongs to the rewarded video part of the kit.
-      Component* manager = nullptr;
-      for (GameObject* root : gameObject().world().allRoots())
-        root->visit([&](GameObject& o) {
-          for (auto& comp : o.components())
-            if (!manager && !comp->destroyed() && comp->type().name == "RewardedVideoManager") manager = comp.get();
-        });
+      Component* manager = gameObject().world().findComponentOfTypeName("RewardedVideoManager");
       if (!manager) throw AdKitMissing("RewardedAdsOnOff is on but no RewardedVideoManager exists");
       if (!manager->callOperation("StartRewardedVideos", OpArg{}))
         throw std::runtime_error("RewardedVideoManager has no StartRewardedVideos");

@@ -131,6 +131,18 @@ GameObject* World::find(std::string_view name) const {
   return found;
 }
 
+Component* World::findComponentOfTypeName(std::string_view typeName) const {
+  Component* found = nullptr;
+  for (GameObject* root : allRoots()) {
+    root->visit([&](GameObject& o) {
+      for (auto& comp : o.components())
+        if (!found && !comp->destroyed() && comp->type().name == typeName) found = comp.get();
+    });
+    if (found) break;
+  }
+  return found;
+}
+
 void World::registerComponent(Component* c) {
   SlotKey k;
   if (!comps_.insert(c, &k)) {

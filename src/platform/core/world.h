@@ -53,6 +53,10 @@ class World {
   T* findObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  // The first live component whose registered type is `typeName`, on any
+  // object of a loaded scene (active or not). For calls between game folders
+  // that may not include each other: call its operations by name.
+  Component* findComponentOfTypeName(std::string_view typeName) const;
 
   // Frame phases (the Engine calls these in order).
   void runStarts();
