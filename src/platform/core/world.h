@@ -82,7 +82,12 @@ class World {
   void forEachLive(F&& f);
 
   SlotTable<std::unique_ptr<GameObject>> objects_;
-  SlotTable<Component*> comps_;
+  struct CompEntry {
+    Component* c;
+    const TypeInfo* type;  // its exact type, for typed handles
+  };
+  SlotTable<CompEntry> comps_;
+  friend Component* detail::lookupComponent(HandleId, const TypeInfo**);
   void compactBehaviours();
   std::vector<HandleId> behaviours_;  // every registered component, in creation order
   bool behavioursDirty_ = false;
