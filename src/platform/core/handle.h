@@ -2,7 +2,8 @@
 // made them (unique in the process), a slot index and its generation. A
 // handle reads empty (get() returns nullptr, bool conversion is false) when
 // its target was destroyed, when it comes from another world (an earlier
-// engine) or from the other table, and when a Ref<T>'s target is not a T.
+// engine) or from the other table; a Ref<T> made from an id that does not
+// name a T is empty.
 // It is never dangling. Handles resolve in the current engine's world and
 // only on the main thread.
 #pragma once
@@ -26,10 +27,10 @@ struct HandleId {
 
 namespace detail {
 GameObject* lookupObject(HandleId id);
-Component* lookupComponent(HandleId id);
+// The component and its exact type (for the typed handle's check).
+Component* lookupComponent(HandleId id, const TypeInfo** type = nullptr);
 HandleId componentId(const Component* c);
 HandleId objectId(const GameObject* o);
-const TypeInfo* componentType(const Component* c);
 }  // namespace detail
 
 class ObjectRef {
@@ -57,25 +58,23 @@ class Ref {
  public:
   Ref() = default;
   Ref(T* c) : id_(c ? detail::componentId(c) : HandleId{}) {}  // NOLINT: implicit by design
+  // A typed handle from a bare id; empty unless the id names a live T now.
   static Ref fromId(HandleId id) {
     Ref r;
+    if constexpr (!std::is_same_v<T, Component>) {
+      if (!typeMatches(id)) return r;
+    }
     r.id_ = id;
     return r;
   }
 
   T* get() const {
     if (id_.empty()) return nullptr;
-    Component* c = detail::lookupComponent(id_);
-    if constexpr (std::is_same_v<T, Component>) {
-      return c;
-    } else {
-      if (!c) return nullptr;
-      // the exact type is the common case and needs no cast through the hierarchy
-      if constexpr (requires { typename T::ReflectedSelf; })
-        if constexpr (std::is_same_v<typename T::ReflectedSelf, T>)
-          if (detail::componentType(c) == &T::staticType()) return static_cast<T*>(c);
-      return dynamic_cast<T*>(c);
-    }
+    // Every Ref<T> is made from a T (the constructor, scene loading and
+    // copying cast with a check, fromId checks the id), and a slot never
+    // changes its value without changing its generation, so the type was
+    // checked once and for all when the handle was made.
+    return static_cast<T*>(detail::lookupComponent(id_));
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -85,6 +84,17 @@ class Ref {
   void reset() { id_ = {}; }
 
  private:
+  // The check of a bare id: it names a live component that is a T (exact
+  // type first, the cast through the hierarchy otherwise).
+  static bool typeMatches(HandleId id) {
+    const TypeInfo* type = nullptr;
+    Component* c = detail::lookupComponent(id, &type);
+    if (!c) return false;
+    if constexpr (requires { typename T::ReflectedSelf; })
+      if constexpr (std::is_same_v<typename T::ReflectedSelf, T>)
+        if (type == &T::staticType()) return true;
+    return dynamic_cast<T*>(c) != nullptr;
+  }
   HandleId id_;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/time.h"
@@ -12,16 +13,21 @@ namespace tr {
 
 namespace detail {
 GameObject* lookupObject(HandleId id) {
-  World* w = World::current();
+  Engine* e = Engine::current();
+  World* w = e ? e->worldIfAny() : nullptr;
   return w ? w->object(id) : nullptr;
 }
-Component* lookupComponent(HandleId id) {
-  World* w = World::current();
-  return w ? w->component(id) : nullptr;
+Component* lookupComponent(HandleId id, const TypeInfo** type) {
+  Engine* e = Engine::current();
+  World* w = e ? e->worldIfAny() : nullptr;
+  if (!w || id.table != w->comps_.tableId() || id.index == 0) return nullptr;
+  const World::CompEntry* entry = w->comps_.get(SlotKey{id.index - 1, id.gen});
+  if (!entry) return nullptr;
+  if (type) *type = entry->type;
+  return entry->c;
 }
 HandleId componentId(const Component* c) { return c->handleId(); }
 HandleId objectId(const GameObject* o) { return o->handleId(); }
-const TypeInfo* componentType(const Component* c) { return &c->type(); }
 }  // namespace detail
 
 World::World() = default;
@@ -45,8 +51,8 @@ GameObject* World::object(HandleId id) const {
 
 Component* World::component(HandleId id) const {
   if (id.table != comps_.tableId() || id.index == 0) return nullptr;
-  Component* const* c = comps_.get(SlotKey{id.index - 1, id.gen});
-  return c ? *c : nullptr;
+  const CompEntry* e = comps_.get(SlotKey{id.index - 1, id.gen});
+  return e ? e->c : nullptr;
 }
 
 GameObject* World::createObject(std::string name, SceneId scene, ObjectRef parent) {
@@ -145,7 +151,7 @@ Component* World::findComponentOfTypeName(std::string_view typeName) const {
 
 void World::registerComponent(Component* c) {
   SlotKey k;
-  if (!comps_.insert(c, &k)) {
+  if (!comps_.insert(CompEntry{c, c->type_}, &k)) {
     Log::error("World", "no free component slot left");
     std::abort();
   }

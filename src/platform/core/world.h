@@ -98,7 +98,12 @@ class World {
   };
 
   SlotTable<std::unique_ptr<GameObject>> objects_;
-  SlotTable<Component*> comps_;
+  struct CompEntry {
+    Component* c;
+    const TypeInfo* type;  // its exact type, for typed handles
+  };
+  SlotTable<CompEntry> comps_;
+  friend Component* detail::lookupComponent(HandleId, const TypeInfo**);
   std::vector<uint64_t> compOrder_;  // creation order of the component in each slot
   MomentList moments_[kMomentLists];
   uint64_t nextOrder_ = 0;
