@@ -4,6 +4,7 @@
 // the look of a reward button while no video is ready.
 #include "ads/rewarded/RewardedVideoButton.h"
 #include "level/GameManager.h"
+#include "platform/audio/audio_source.h"
 #include "menu/menu_fixture.h"
 #include "rewarded_fixture.h"
 
@@ -156,6 +157,22 @@ TEST_F(RewardedScenesTest, TheLevelsFreeCoinsVideoPays500IntoTheCoinLabel) {
   EXPECT_EQ(prefs().getInt("Coins"), 500);
   EXPECT_EQ(textAt("Canvas/HUD/CoinBox/Coins"), "500");
   EXPECT_EQ(prefs().getInt("LevelSkipped"), 0);
+}
+
+TEST_F(RewardedScenesTest, TheLevelStandsStillWhileItsVideoRunsAndGoesOnAfter) {
+  ASSERT_NO_FATAL_FAILURE(openLevel(1));
+  const float scaleBefore = engine->time().timeScale();
+  const bool pausedBefore = AudioListener::pause();
+  ASSERT_GT(scaleBefore, 0.f);
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/FreeCoins"), "");
+  frames(2);
+  ASSERT_EQ(showing(), "primary");
+  EXPECT_EQ(engine->time().timeScale(), 0.f) << "the car would drive on unseen under the video";
+  EXPECT_TRUE(AudioListener::pause());
+  watchToTheEnd();
+  EXPECT_EQ(engine->time().timeScale(), scaleBefore);
+  EXPECT_EQ(AudioListener::pause(), pausedBefore);
+  EXPECT_EQ(prefs().getInt("Coins"), 500);
 }
 
 TEST_F(RewardedScenesTest, TheSkipVideoCountsTheSkipAndMovesOnToTheNextLevel) {

@@ -1,11 +1,14 @@
 #include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/core/instance_reset.h"
 
+#include "ads/core/AdStopGame.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/SingleInstance.h"
 #include "ads/rewarded/RewardedSteps.h"
 #include "menu/MenuHandler.h"
 #include "menu/UtilityHelper.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
@@ -72,6 +75,7 @@ void RewardedVideoManager::RegisterEvents() {
     ad->onLoaded.add(this, [] {});
     ad->onOpening.add(this, [] {});
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
+    ad->onFailedToShow.add(this, [this](const AdError&) { releaseGame(); });
     ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
   }, "RegisterEvents");
 }
@@ -86,17 +90,25 @@ void RewardedVideoManager::ShowAd() {
       if (!ad) throw AdKitMissing("no rewarded ad was requested");
       return ad->isLoaded();
     };
+    auto showPrimary = [&] {
+      freezeGame();
+      ads.rewardBasedVideoAd->show();
+    };
+    auto showSecondary = [&] {
+      freezeGame();
+      p.secondary().show(ads.zorvoRewardedID);
+    };
     const std::string& order = ads.RewardedAds;
     if (order == "AZ") {
       if (primaryReady())
-        ads.rewardBasedVideoAd->show();
+        showPrimary();
       else if (p.secondary().isReady(ads.zorvoRewardedID))
-        p.secondary().show(ads.zorvoRewardedID);
+        showSecondary();
     } else if (order == "ZA") {
       if (p.secondary().isReady(ads.zorvoRewardedID))
-        p.secondary().show(ads.zorvoRewardedID);
+        showSecondary();
       else if (primaryReady())
-        ads.rewardBasedVideoAd->show();
+        showPrimary();
     }
   }, "ShowAd");
 }
@@ -118,12 +130,27 @@ void RewardedVideoManager::HandleUserEarnedReward() {
   OnRewardGranted.invoke();
 }
 
+void RewardedVideoManager::freezeGame() {
+  releaseGame();
+  GameObject* o = Engine::current()->createObject("AdStopGame");
+  o->addComponent<AdStopGame>();
+  freeze_ = o->ref();
+}
+
+void RewardedVideoManager::releaseGame() {
+  if (GameObject* o = freeze_.get()) o->setActive(false);
+  freeze_.reset();
+}
+
 void RewardedVideoManager::HandleRewardedAdClosed() {
+  releaseGame();
   guardedStep(*this, [&] { RequestRewardBasedVideo(); }, "RequestRewardBasedVideo");
   RegisterEvents();
 }
 
 void RewardedVideoManager::onPlacementFinish(const std::string& placementId, SecondaryShowResult result) {
+  AdsDataManager* config = AdsDataManager::Instance.get();
+  if (config && placementId == config->zorvoRewardedID) releaseGame();
   switch (result) {
     case SecondaryShowResult::Failed:
       logWarning("The ad did not finish due to an error.");

@@ -56,6 +56,11 @@ class RewardedVideoManager : public Component, public SecondaryListener {
   void HandleUserEarnedReward();
   void HandleRewardedAdClosed();
   void RequestRewardBasedVideo();
+  // While a video stands on screen the game underneath is frozen by an
+  // AdStopGame object, as for interstitials; switched off when it ends.
+  void freezeGame();
+  void releaseGame();
+  ObjectRef freeze_;
   bool listening_ = false;      // registered with the secondary network
   RewardedHandle registered_;   // the primary ad that carries our listeners
 };
