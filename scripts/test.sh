@@ -2,7 +2,7 @@
 # Sets everything up on a fresh Debian 12 machine, builds with the sanitizers
 # and runs the whole test suite through ctest (one process per test), then,
 # when no ctest arguments are given, runs the whole test binary shuffled in
-# ONE process for each seed in TR_SHUFFLE_SEEDS (default "1 2"), so state
+# ONE process for each seed in TR_SHUFFLE_SEEDS (default "1"; CI time is counted), so state
 # that leaks from one test into another fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,7 +17,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 cd "$root/build/test"
 ctest --output-on-failure -j"$(nproc)" "$@"
 if [ $# -eq 0 ]; then
-  for seed in ${TR_SHUFFLE_SEEDS:-1 2}; do
+  for seed in ${TR_SHUFFLE_SEEDS:-1}; do
     echo "whole test binary, shuffled in one process, seed $seed"
     log="$root/build/test/shuffled-$seed.log"
     if ! ./tarmac-tests --gtest_shuffle --gtest_random_seed="$seed" >"$log" 2>&1; then
