@@ -1,4 +1,5 @@
 #include "ads/core/AdsController.h"
+#include "ads/core/AdKitLookup.h"
 #include "platform/core/instance_reset.h"
 
 #include <stdexcept>
@@ -18,19 +19,10 @@ TR_RESET_ON_ENGINE_START(AdsController) {
   AdsController::Instance.reset();
 }
 
+using adkit::config;
+using adkit::platform;
+
 namespace {
-
-AdsDataManager& config() {
-  AdsDataManager* d = AdsDataManager::Instance.get();
-  if (!d) throw AdKitMissing("no ad configuration (AdsDataManager) is registered");
-  return *d;
-}
-
-AdPlatform& platform() {
-  AdPlatform* p = AdPlatform::current();
-  if (!p) throw AdKitMissing("no ad platform is installed");
-  return *p;
-}
 
 // The object that stands for the ad on screen: while it lives the game is
 // frozen; switching it off gives the game back.

@@ -1,4 +1,5 @@
 #include "ads/core/AdsStarter.h"
+#include "ads/core/AdKitLookup.h"
 #include "platform/core/instance_reset.h"
 
 #include <sstream>
@@ -17,19 +18,10 @@ TR_RESET_ON_ENGINE_START(AdsStarter) {
   AdsStarter::Instance.reset();
 }
 
+using adkit::config;
+using adkit::platform;
+
 namespace {
-
-AdsDataManager& config() {
-  AdsDataManager* d = AdsDataManager::Instance.get();
-  if (!d) throw AdKitMissing("no ad configuration (AdsDataManager) is registered");
-  return *d;
-}
-
-AdPlatform& platform() {
-  AdPlatform* p = AdPlatform::current();
-  if (!p) throw AdKitMissing("no ad platform is installed");
-  return *p;
-}
 
 std::string boolText(bool b) { return b ? "True" : "False"; }
 

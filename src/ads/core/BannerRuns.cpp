@@ -1,16 +1,13 @@
 #include "ads/core/BannerRuns.h"
+#include "ads/core/AdKitLookup.h"
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
 
 namespace tr {
-namespace {
+using adkit::config;
 
-AdsDataManager& config() {
-  AdsDataManager* d = AdsDataManager::Instance.get();
-  if (!d) throw AdKitMissing("no ad configuration (AdsDataManager) is registered");
-  return *d;
-}
+namespace {
 
 BannerHandle* fixedBanner(AdsDataManager& c, int32_t which) {
   switch (which) {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "ads/core/SingleInstance.h"
-#include "ads/rewarded/RewardedSteps.h"
+#include "ads/core/AdKitLookup.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
@@ -15,8 +15,8 @@ TR_RESET_ON_ENGINE_START(RewardedVideoController) {
   RewardedVideoController::Instance.reset();
 }
 
-using rewarded::config;
-using rewarded::platform;
+using adkit::config;
+using adkit::platform;
 
 namespace {
 

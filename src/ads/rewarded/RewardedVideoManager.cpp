@@ -4,7 +4,7 @@
 #include "ads/core/AdStopGame.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/SingleInstance.h"
-#include "ads/rewarded/RewardedSteps.h"
+#include "ads/core/AdKitLookup.h"
 #include "menu/MenuHandler.h"
 #include "menu/UtilityHelper.h"
 #include "platform/core/engine.h"
@@ -20,8 +20,8 @@ TR_RESET_ON_ENGINE_START(RewardedVideoManager) {
   RewardedVideoManager::isRewarded = false;
 }
 
-using rewarded::config;
-using rewarded::platform;
+using adkit::config;
+using adkit::platform;
 
 void RewardedVideoManager::awake() { registerSingleInstance(*this, Instance); }
 
