@@ -3,13 +3,16 @@
 // car gets its route and the on-screen controls follow the scheme.
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "level/GameManager.h"
 #include "level/LevelLayout.h"
 #include "level/LevelRivalDriver.h"
 #include "level/PointsActive.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui_system.h"
@@ -63,6 +66,37 @@ TEST_F(LevelSceneTest, EveryModeLoadsWithoutWarningsAndGivesTheCarItsRoute) {
     auto* v = car->getComponent<VehicleController>();
     ASSERT_GE(v->route().size(), 5u);
     EXPECT_LT(glm::length(v->route().front() - car->transform().position()), 1.0f) << "the route starts at the car";
+  }
+}
+
+TEST_F(LevelSceneTest, TheGrassPictureIsSolidToItsEdges) {
+  // A car that leaves the road drives on the grass it sees, also far from
+  // the road inside a winding level and out at the picture's edges.
+  installPhysics(*engine);
+  for (auto [mode, level] : {std::pair{0, 1}, {1, 40}, {0, 300}}) {
+    SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+    ASSERT_NO_FATAL_FAILURE(loadLevel(mode, level));
+    GameObject* ground = nullptr;
+    for (GameObject* root : engine->world().allRoots())
+      root->visit([&](GameObject& o) {
+        if (!ground && o.name() == "Ground" && o.activeInHierarchy() && o.getComponent<MeshRenderer>()) ground = &o;
+      });
+    ASSERT_NE(ground, nullptr);
+    const auto& mesh = ground->getComponent<MeshRenderer>()->mesh;
+    ASSERT_TRUE(mesh);
+    const Vec3 at = ground->transform().position();
+    struct { Vec3 min, max; } b{at + mesh->boundsMin, at + mesh->boundsMax};
+    const float top = at.y;
+    int checked = 0;
+    for (float fx = 0.01f; fx < 1; fx += 0.07f)
+      for (float fz = 0.01f; fz < 1; fz += 0.07f) {
+        const Vec3 from(b.min.x + (b.max.x - b.min.x) * fx, top + 30, b.min.z + (b.max.z - b.min.z) * fz);
+        LineHit hit;
+        ASSERT_TRUE(Physics::lineCast(from, from - Vec3(0, 60, 0), &hit)) << from.x << ", " << from.z;
+        EXPECT_GE(hit.point.y, top - 0.05f) << "the grass at " << from.x << ", " << from.z << " lets a car through";
+        ++checked;
+      }
+    EXPECT_GT(checked, 100);
   }
 }
 

@@ -256,16 +256,14 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
   Json ground = doc::object("Ground", mid);
   doc::addComponent(ground, doc::renderer({{"shape", "plane"}, {"size", Json::array({size.x, size.y})}}, theme.ground));
   doc::addChild(scenery, std::move(ground));
-  // The grass is solid: one cell-sized box per cell within four cells of
-  // the road (car wheels miss against one very large box), on one object,
-  // its top level with the grass picture (which reaches 4.5 cells out).
+  // All the grass picture is solid, so a car that leaves the road drives on
+  // what it sees: one cell-sized box per cell (car wheels miss against one
+  // very large box), on one object, their tops level with the grass
+  // picture, covering it to its edges (4.5 cells out).
   Json solid = doc::object("GroundNearRoad", {0, kGroundLevel, 0});
-  std::set<std::pair<int, int>> near;
-  for (const glm::ivec2& c : p.cells)
-    for (int dx = -4; dx <= 4; ++dx)
-      for (int dz = -4; dz <= 4; ++dz) near.insert({c.x + dx, c.y + dz});
-  for (auto [x, z] : near)
-    doc::addComponent(solid, doc::boxCollider({s, 1, s}, {float(x) * s, -0.5f, float(z) * s}));
+  for (int z = lo.y - 4; z <= hi.y + 4; ++z)
+    for (int x = lo.x - 4; x <= hi.x + 4; ++x)
+      doc::addComponent(solid, doc::boxCollider({s, 1, s}, {float(x) * s, -0.5f, float(z) * s}));
   doc::addChild(scenery, std::move(solid));
 
   std::set<std::pair<int, int>> used;
