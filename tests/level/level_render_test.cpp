@@ -9,7 +9,7 @@
 #include "level/GameManager.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/pref_store.h"
-#include "platform/render/render_system.h"
+#include "platform/window/render_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
