@@ -73,7 +73,7 @@ TEST_F(MenuRender, GarageCarShowsAndTakesThePaintOfASwatch) {
   t.frames(1);
   auto red = [](glm::ivec3 p) { return p.r > 140 && p.g < 90 && p.b < 90; };
   auto blue = [](glm::ivec3 p) { return p.b > 140 && p.r < 110 && p.g < 150 && p.b > p.g + 40; };
-  const float x = 400, y = 300, w = 600, h = 240;  // around the turntable
+  const float x = 400, y = 320, w = 600, h = 220;  // around the turntable, above the paint strip
   int redBefore = count(x, y, w, h, red);
   EXPECT_GT(redBefore, 200) << "the red first car stands on the turntable";
   EXPECT_LT(count(x, y, w, h, blue), 20);
