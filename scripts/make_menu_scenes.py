@@ -228,7 +228,8 @@ def loading_screen(name, path, tip, active=True):
     bar["children"].append(label("Percent", "0%", rt(0, 36, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
     return obj(name, [stretch(), image(col("ui_backdrop"))], [
         picture(),
-        obj("Shade", [strip("bottom", 170), image("#0b0f1a8c", raycast=False)]),
+        # Under the texts and the bar: the picture's road stays out of them.
+        obj("Shade", [strip("bottom", 190), image("#0b0f1af2", raycast=False)]),
         label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
         label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
         bar,
@@ -541,19 +542,25 @@ TUTORIAL = [
 ]
 
 
+def tutorial_card():
+    """The card colour without its see-through alpha: nothing of the scene shows through the text."""
+    return col("ui_panel_light")[:7]
+
+
 def tutorial_overlay():
     t = "@Tutorial#TutorialManager"
     panels = []
     for k, (title, body) in enumerate(TUTORIAL, start=1):
         last = k == len(TUTORIAL)
-        panels.append(obj("Panel_%d" % k, [rt(0, 0, 820, 440), image(col("ui_panel_light"), 24)], [
+        panels.append(obj("Panel_%d" % k, [rt(0, 0, 820, 440), image(tutorial_card(), 24)], [
             label("Step", "HOW TO PLAY  %d / 9" % k, rt(0, -40, 760, 36, (0.5, 1)), 28, col("ui_primary"), True),
             label("Title", title, rt(0, -92, 760, 56, (0.5, 1)), 42, bold=True),
             label("Body", body, rt(0, -10, 720, 150), 30, col("ui_text")),
             primary("Next", "GOT IT" if last else "NEXT", rt(0, 40, 240, 76, (0.5, 0), (0.5, 0)),
                     [call("ShowPanel_%d" % k, target=t)]),
         ], active=False))
-    close = button("Close", "X", rt(-36, -36, 72, 72, (1, 1), (1, 1)), [call("HideTPanel", target=t)],
+    # On the card's top-right corner (the cards are 820 x 440, centred).
+    close = button("Close", "X", rt(410 - 40, 220 - 40, 64, 64), [call("HideTPanel", target=t)],
                    col("ui_danger"), size=36, radius=36)
     return panel("TutorialOverlay", panels + [close], backdrop="#000000b8")
 
