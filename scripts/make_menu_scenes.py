@@ -22,6 +22,7 @@ from scenes import rewarded
 
 from scenes import play
 from scenes import garage
+from scenes import sky_previews
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -507,9 +508,7 @@ def sky_panel():
         s = SKIES[sky]
         cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
-                                obj("Top", [rt(0, -12, 192, 110, (0.5, 1)), image(s["top"], 0, False)]),
-                                obj("Horizon", [rt(0, -122, 192, 60, (0.5, 1)), image(s["horizon"], 0, False)]),
-                                obj("Ground", [rt(0, -182, 192, 30, (0.5, 1)), image(s["bottom"], 0, False)]),
+                                sky_previews.preview(name, s),
                                 label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 30, bold=True)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "menu/MenuHandler.h"
 #include "platform/prefs/pref_store.h"
@@ -149,6 +150,29 @@ TEST_F(MenuRender, TutorialCardsAreSolidWithTheirCloseControlOnTheCard) {
   EXPECT_GE(r.y, 580 - 120);
   EXPECT_LE(r.y + r.h, 580 + 20);
   EXPECT_TRUE(near(at(r.x + r.w / 2, r.y + 8), {0xd9, 0x45, 0x3a}, 60)) << "the red close control is drawn there";
+}
+
+TEST_F(MenuRender, EverySkyCardShowsAPictureOfItsSkyNotThreeStripes) {
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  MenuHandler::Instance->SelectMode(0);
+  t.frames(1);
+  ASSERT_EQ(UiSystem::pressPath("Canvas/LevelPanel/View/Content/Level1"), "");
+  t.frames(2);
+  ASSERT_TRUE(UiSystem::findPath("Canvas/SkyPanel")->activeInHierarchy());
+  const char* skies[] = {"City", "Mountains", "Desert", "Meadows", "Night"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(skies[i]);
+    // The picture: 192 x 170 canvas units under the card's top edge.
+    float left = 640 - 480 + 240 * i - 96, bottom = 318;
+    std::set<int> colours;
+    for (float cy = bottom + 2; cy < bottom + 168; cy += 4)
+      for (float cx = left + 2; cx < left + 190; cx += 4) {
+        glm::ivec3 p = at(cx, cy);
+        int key = (p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16;
+        colours.insert(key);
+      }
+    EXPECT_GE(colours.size(), 8u) << "a picture, not a few flat bands";
+  }
 }
 
 }  // namespace
