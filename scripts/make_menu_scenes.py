@@ -21,6 +21,8 @@ from scenes import promo
 from scenes import rewarded
 
 from scenes import play
+from scenes import garage
+from scenes import sky_previews
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -227,7 +229,8 @@ def loading_screen(name, path, tip, active=True):
     bar["children"].append(label("Percent", "0%", rt(0, 36, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
     return obj(name, [stretch(), image(col("ui_backdrop"))], [
         picture(),
-        obj("Shade", [strip("bottom", 170), image("#0b0f1a8c", raycast=False)]),
+        # Under the texts and the bar: the picture's road stays out of them.
+        obj("Shade", [strip("bottom", 190), image("#0b0f1af2", raycast=False)]),
         label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
         label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
         bar,
@@ -305,21 +308,21 @@ def home_panel():
     p = "Canvas/HomePanel"
     left = obj("Side", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
                          "anchoredPosition": [0, 0], "sizeDelta": [470, 0]}, image(col("ui_panel"))], [
-        label("Title", "TARMAC RUN", rt(0, -64, 440, 64, (0.5, 1)), 48, col("ui_text"), True),
-        label("Subtitle", "MAIN MENU", rt(0, -128, 440, 36, (0.5, 1)), 28, col("ui_primary"), True),
-        primary("Play", "PLAY", rt(0, -170, 380, 88, (0.5, 1)), [call("Play")], 44),
-        button("Settings", "SETTINGS", rt(0, -270, 380, 56, (0.5, 1)),
+        label("Title", "TARMAC RUN", rt(0, -28, 440, 64, (0.5, 1)), 48, col("ui_text"), True),
+        label("Subtitle", "MAIN MENU", rt(0, -92, 440, 36, (0.5, 1)), 28, col("ui_primary"), True),
+        primary("Play", "PLAY", rt(0, -136, 380, 80, (0.5, 1)), [call("Play")], 44),
+        button("Settings", "SETTINGS", rt(0, -228, 380, 52, (0.5, 1)),
                [call("Setting"), show("Canvas/SettingsPanel")], size=30),
-        button("Tutorial", "HOW TO PLAY", rt(0, -336, 380, 56, (0.5, 1)),
+        button("Tutorial", "HOW TO PLAY", rt(0, -288, 380, 52, (0.5, 1)),
                [call("ShowTPanel", target="@Tutorial#TutorialManager")], size=30),
-        button("RateUs", "RATE US", rt(0, -402, 380, 56, (0.5, 1)), [call("_ShowRateUs")], size=30),
-        button("MoreGames", "MORE GAMES", rt(0, -468, 380, 56, (0.5, 1)),
+        button("RateUs", "RATE US", rt(0, -348, 380, 52, (0.5, 1)), [call("_ShowRateUs")], size=30),
+        button("MoreGames", "MORE GAMES", rt(0, -408, 380, 52, (0.5, 1)),
                [call("MoreGames", LINKS["MoreGames"])], size=30),
-        button("Privacy", "PRIVACY POLICY", rt(0, -534, 380, 56, (0.5, 1)),
+        button("Privacy", "PRIVACY POLICY", rt(0, -468, 380, 52, (0.5, 1)),
                [call("PrivacyPolicy", LINKS["PrivacyPolicy"])], size=30),
-        button("Exit", "EXIT", rt(0, -610, 380, 64, (0.5, 1)), [call("Exit")], col("ui_danger"), size=32),
+        button("Exit", "EXIT", rt(0, -532, 380, 56, (0.5, 1)), [call("Exit")], col("ui_danger"), size=32),
     ])
-    promo = obj("Promoted", [rt(-30, 30, 560, 200, (1, 0), (1, 0)), image(col("ui_panel"), 20)], [
+    promo = obj("Promoted", [rt(-30, garage.BANNER_STRIP + 12, 560, 200, (1, 0), (1, 0)), image(col("ui_panel"), 20)], [
         label("Heading", "MORE FROM US", rt(0, -34, 520, 40, (0.5, 1)), 28, col("ui_primary"), True),
         button("BusGame", "CITY BUS\nDRIVER", rt(-134, 20, 250, 110, (0.5, 0), (0.5, 0)),
                [call("BusAd", LINKS["BusAd"])], "#2e7d5b", size=28),
@@ -332,11 +335,8 @@ def home_panel():
 def garage_panel():
     p = "Canvas/GaragePanel"
     swatches = []
-    for i, (n, c) in enumerate([("Red", "#d83a2e"), ("Blue", "#2f6fd8"), ("Yellow", "#f2c230"),
-                                ("Green", "#2fa85a"), ("White", "#f2f2f2"), ("Black", "#24262c")]):
-        swatches.append(obj(n, [rt(130 + i * 66, 0, 52, 52, (0, 0.5)), image(c, 26),
-                                {"type": "Button", "onClick": [call("PlayerBodyColorChnage", "@" + p + "/Paint/" + n)]},
-                                {"type": "ClickSound"}]))
+    for i, (n, c) in enumerate(garage.SWATCHES):
+        swatches += garage.swatch(n, c, 150 + i * 64, [call("PlayerBodyColorChnage", "@" + p + "/Paint/" + n)])
     top = obj("TopBar", [strip("top", 92), image(col("ui_bar"))], [
         button("Back", "BACK", rt(24, 0, 170, 64, (0, 0.5), (0, 0.5)), [call("GarageBack")], size=30),
         label("Title", "GARAGE", rt(0, 0, 500, 60), 44, col("ui_text"), True),
@@ -346,8 +346,10 @@ def garage_panel():
         ]),
     ])
     left = ((0, 0.5), (0, 0.5))
-    bottom = obj("BottomBar", [strip("bottom", 150), image(col("ui_bar"))], [
-        obj("Lock", [rt(30, 0, 390, 120, *left)], [
+    # The bar reaches the bottom edge, its controls sit above the ad banner strip.
+    lift = garage.BANNER_STRIP / 2
+    bottom = obj("BottomBar", [strip("bottom", 124 + garage.BANNER_STRIP), image(col("ui_bar"))], [
+        obj("Lock", [rt(30, lift, 390, 112, *left)], [
             obj("Padlock", [rt(22, 14, 56, 44, *left), image(col("ui_lock"), 8, False)],
                 [obj("Shackle", [rt(0, 30, 36, 36, (0.5, 0.5)), image(col("ui_lock"), 18, False)],
                      [obj("Hole", [rt(0, -4, 18, 22), image(col("ui_bar"), 9, False)])])]),
@@ -356,12 +358,12 @@ def garage_panel():
                    [call("WatchVideo_ToUnlockCar")], "#7b4bc4", size=28),
         ], active=False),
         # The amount is the tag's first text: the price is written there.
-        obj("Price", [rt(440, 0, 220, 72, *left), image(col("ui_panel_light"), 36)], [
+        obj("Price", [rt(440, lift, 220, 72, *left), image(col("ui_panel_light"), 36)], [
             label("Amount", "0", rt(-20, 0, 150, 60, (1, 0.5), (1, 0.5)), 38, col("ui_coin"), True, 5),
             coin("Icon", 16, 0, 44, (0, 0.5)),
         ], active=False),
-        button("Buy", "BUY", rt(680, 0, 200, 80, *left), [call("Purchase")], col("ui_ok"), size=36, active=False),
-        primary("Select", "SELECT", rt(-40, 0, 300, 96, (1, 0.5), (1, 0.5)), [call("GarageSelect")], 40),
+        button("Buy", "BUY", rt(680, lift, 200, 80, *left), [call("Purchase")], col("ui_ok"), size=36, active=False),
+        primary("Select", "SELECT", rt(-40, lift, 300, 88, (1, 0.5), (1, 0.5)), [call("GarageSelect")], 40),
     ])
     arrows = [
         button("PrevCar", "<", rt(40, 40, 96, 120, (0, 0.5), (0, 0.5)), [call("ChangeCar_Back")],
@@ -369,14 +371,15 @@ def garage_panel():
         button("NextCar", ">", rt(-40, 40, 96, 120, (1, 0.5), (1, 0.5)), [call("ChangeCar_Next")],
                col("ui_panel_light"), size=48, radius=20),
     ]
-    paint = obj("Paint", [rt(0, 166, 540, 72, (0.5, 0), (0.5, 0)), image(col("ui_panel"), 36)],
+    paint = obj("Paint", [rt(0, 132 + garage.BANNER_STRIP, 540, 72, (0.5, 0), (0.5, 0)), image(col("ui_panel"), 36)],
                 [label("Heading", "PAINT", rt(24, 0, 100, 40, (0, 0.5), (0, 0.5)), 28, col("ui_text_dim"), True, 3)]
                 + swatches)
     notice = obj("NotEnoughCoins", [rt(0, 170, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
         label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
         label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
     ], active=False)
-    return panel("GaragePanel", [top, bottom] + arrows + [paint, notice])
+    g = panel("GaragePanel", [top, bottom] + arrows + [paint, notice, garage.car_name()])
+    return garage.add_look(g, p, CAR_PRICES)
 
 
 def scheme_button(name, caption, x, calls, scheme):
@@ -449,7 +452,7 @@ def mode_panel():
         label("Hint", "Finish levels to open the next mode.", rt(0, -128, 800, 40, (0.5, 1)), 28,
               col("ui_text_dim")),
         obj("Modes", [stretch()], cards),
-        button("Back", "BACK", rt(40, 40, 200, 70, (0, 0), (0, 0)), [call("ModeBack")]),
+        button("Back", "BACK", rt(40, -40, 200, 70, (0, 1), (0, 1)), [call("ModeBack")]),
     ], backdrop=col("ui_backdrop"))
 
 
@@ -468,7 +471,7 @@ def level_button(n):
 def skies_button():
     """The level grid's way back to the sky panel (Select_btn): shown by the sky panel's back, hidden again
     whenever the grid is built for a mode or left, so it never carries a level of another mode."""
-    b = primary("Next", "SKIES >", rt(-60, 14, 220, 60, (1, 0), (1, 0)), [call("_EnableSkySelection")],
+    b = primary("Next", "SKIES >", rt(-60, -20, 220, 60, (1, 1), (1, 1)), [call("_EnableSkySelection")],
                 active=False)
     b["components"].append({"type": "PanelSwitch"})
     return b
@@ -489,7 +492,7 @@ def level_panel():
         label("Title", "SELECT LEVEL", rt(0, -50, 800, 60, (0.5, 1)), 44, bold=True),
         label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 28, col("ui_text_dim")),
         view,
-        button("Back", "BACK", rt(60, 14, 200, 60, (0, 0), (0, 0)), [call("LevelBack"), hide("Canvas/LevelPanel/Next")]),
+        button("Back", "BACK", rt(60, -20, 200, 60, (0, 1), (0, 1)), [call("LevelBack"), hide("Canvas/LevelPanel/Next")]),
         skies_button(),
     ], backdrop=col("ui_backdrop"))
 
@@ -505,16 +508,14 @@ def sky_panel():
         s = SKIES[sky]
         cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
-                                obj("Top", [rt(0, -12, 192, 110, (0.5, 1)), image(s["top"], 0, False)]),
-                                obj("Horizon", [rt(0, -122, 192, 60, (0.5, 1)), image(s["horizon"], 0, False)]),
-                                obj("Ground", [rt(0, -182, 192, 30, (0.5, 1)), image(s["bottom"], 0, False)]),
+                                sky_previews.preview(name, s),
                                 label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 30, bold=True)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,
               col("ui_text_dim")),
         obj("Skies", [stretch()], cards),
-        button("Back", "BACK", rt(40, 40, 200, 70, (0, 0), (0, 0)), [call("_DisableSkySelection"),
+        button("Back", "BACK", rt(40, -40, 200, 70, (0, 1), (0, 1)), [call("_DisableSkySelection"),
                                                                       call("ShowSelectbtn")]),
     ], backdrop=col("ui_backdrop"))
 
@@ -540,19 +541,25 @@ TUTORIAL = [
 ]
 
 
+def tutorial_card():
+    """The card colour without its see-through alpha: nothing of the scene shows through the text."""
+    return col("ui_panel_light")[:7]
+
+
 def tutorial_overlay():
     t = "@Tutorial#TutorialManager"
     panels = []
     for k, (title, body) in enumerate(TUTORIAL, start=1):
         last = k == len(TUTORIAL)
-        panels.append(obj("Panel_%d" % k, [rt(0, 0, 820, 440), image(col("ui_panel_light"), 24)], [
+        panels.append(obj("Panel_%d" % k, [rt(0, 0, 820, 440), image(tutorial_card(), 24)], [
             label("Step", "HOW TO PLAY  %d / 9" % k, rt(0, -40, 760, 36, (0.5, 1)), 28, col("ui_primary"), True),
             label("Title", title, rt(0, -92, 760, 56, (0.5, 1)), 42, bold=True),
             label("Body", body, rt(0, -10, 720, 150), 30, col("ui_text")),
             primary("Next", "GOT IT" if last else "NEXT", rt(0, 40, 240, 76, (0.5, 0), (0.5, 0)),
                     [call("ShowPanel_%d" % k, target=t)]),
         ], active=False))
-    close = button("Close", "X", rt(-36, -36, 72, 72, (1, 1), (1, 1)), [call("HideTPanel", target=t)],
+    # On the card's top-right corner (the cards are 820 x 440, centred).
+    close = button("Close", "X", rt(410 - 40, 220 - 40, 64, 64), [call("HideTPanel", target=t)],
                    col("ui_danger"), size=36, radius=36)
     return panel("TutorialOverlay", panels + [close], backdrop="#000000b8")
 
@@ -650,7 +657,7 @@ def garage_scene():
         obj("Tutorial", [tutorial]),
         # Turned a little left of the car, so the car stands right of the
         # home panel's button column and near the middle of the garage.
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.4, -8], "rotation": [12, -7, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.4, -8], "rotation": [17, -7, 0],
          "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "Garage", "playerCar": "@CarSpot"}]},
         {"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "intensity": 1.1}]},
         showroom(),

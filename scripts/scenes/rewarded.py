@@ -96,6 +96,6 @@ def add_to_menu(scene):
     find(scene, "Canvas")["children"].append(offer_panel())
     find(scene, "Canvas/HomePanel")["children"].append(
         # Above the promoted games, clear of the banner at the top right.
-        m.button("VideoOffer", "VIDEO OFFER", m.rt(-30, 250, 300, 80, (1, 0), (1, 0)), [m.show(OFFER)],
+        m.button("VideoOffer", "VIDEO OFFER", m.rt(-30, 350, 300, 80, (1, 0), (1, 0)), [m.show(OFFER)],
                  VIDEO_COLOR, size=30))
     return scene

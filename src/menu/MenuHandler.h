@@ -23,6 +23,8 @@ namespace tr {
 class Button;
 class Text;
 
+class Material;
+
 class MenuHandler : public Component {
  public:
   TR_COMPONENT(MenuHandler)
@@ -108,6 +110,9 @@ class MenuHandler : public Component {
   void WatchVideo_ToUnlockCar();
   void GarageSelect();
   void PlayerBodyColorChnage(ObjectRef color);
+  // The paintable body material of the car shown (the shared one its body
+  // draws with), or null when no car is shown or it has none.
+  Material* paintOfCarShown();
 
   // -- settings, links, quit --
   void Setting();

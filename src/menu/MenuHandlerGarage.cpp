@@ -1,6 +1,7 @@
 // The garage: stepping through the ordered car list, ownership ("Car" keys),
 // buying with coins, the reward-video unlock, painting the car shown, and
 // taking the car shown on to the mode panel ("Color").
+#include <memory>
 #include <string>
 
 #include "platform/core/op_arg.h"
@@ -107,16 +108,13 @@ void MenuHandler::GarageSelect() {
   setShown(ModePanel, true);
 }
 
-void MenuHandler::PlayerBodyColorChnage(ObjectRef color) {
+Material* MenuHandler::paintOfCarShown() {
   int active = -1;
   for (size_t i = 0; i < playerCarsData.size() && active < 0; ++i) {
     GameObject* car = playerCarsData[i].playerCar.get();
     if (car && car->activeInHierarchy()) active = int(i);
   }
-  if (active < 0) return;
-  GameObject* swatch = color.get();
-  Image* swatchImage = swatch ? swatch->getComponent<Image>() : nullptr;
-  if (!swatchImage) return;
+  if (active < 0) return nullptr;
   GameObject& car = *playerCarsData[size_t(active)].playerCar;
   MeshRenderer* body = nullptr;
   for (MeshRenderer* r : car.getComponentsInChildren<MeshRenderer>(false))
@@ -124,15 +122,24 @@ void MenuHandler::PlayerBodyColorChnage(ObjectRef color) {
       body = r;
       break;
     }
-  if (!body) return;
+  if (!body) return nullptr;
   // Cars from position 3 on carry several body materials; their paintable
   // one is named "bodycolor".
   const char* wanted = active >= 3 ? "bodycolor" : "body";
-  for (Material* m : body->materialInstances())
-    if (m && m->name.find(wanted) != std::string::npos) {
-      m->color = swatchImage->color;
-      return;
-    }
+  // The paint goes on the car body's shared material, the one the level's
+  // copy of this car draws with too: the engine's material library keeps it
+  // for the run, so the level shows the paint and the garage still shows it
+  // when the player comes back. Nothing is stored.
+  for (const std::shared_ptr<Material>& m : body->materials)
+    if (m && m->name.find(wanted) != std::string::npos) return m.get();
+  return nullptr;
+}
+
+void MenuHandler::PlayerBodyColorChnage(ObjectRef color) {
+  GameObject* swatch = color.get();
+  Image* swatchImage = swatch ? swatch->getComponent<Image>() : nullptr;
+  if (!swatchImage) return;
+  if (Material* m = paintOfCarShown()) m->color = swatchImage->color;
 }
 
 }  // namespace tr

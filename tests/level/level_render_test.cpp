@@ -4,6 +4,7 @@
 // controls of the stored control scheme are the ones drawn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "level/GameManager.h"
@@ -134,6 +135,33 @@ TEST_F(LevelRender, TheStoredControlSchemeIsTheOneDrawn) {
   EXPECT_GT(frames[2].tiltWords, 12) << "the tilt hint's words";
   EXPECT_LT(frames[0].tiltWords, 3);
   EXPECT_LT(frames[1].tiltWords, 3);
+}
+
+TEST_F(LevelRender, TheMirrorShowsTheRearCamerasPictureWithItsCloseControlOnScreen) {
+  ASSERT_NO_FATAL_FAILURE(openLevel());
+  ASSERT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
+  ASSERT_EQ(UiSystem::pressPath("Canvas/HUD/MoreMenu/RearView"), "");
+  t.frames(3);
+  UiRect frame = rectOf("Canvas/HUD/RearViewFrame");
+  ASSERT_GT(frame.w, 100);
+  // Inside the border: the road and the sky behind the car, not a black box.
+  auto dark = [](glm::ivec3 p) { return p.r + p.g + p.b < 90; };
+  int inside = count(frame.x + 20, frame.y + 24, frame.w - 40, frame.h - 44, [](glm::ivec3) { return true; });
+  int black = count(frame.x + 20, frame.y + 24, frame.w - 40, frame.h - 44, dark);
+  EXPECT_LT(black, inside / 4) << black << " of " << inside << " pixels are black";
+  auto sky = [](glm::ivec3 p) { return p.b > 150 && p.b >= p.r; };
+  auto road = [](glm::ivec3 p) { return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 20 && p.r > 50 && p.r < 140; };
+  EXPECT_GT(count(frame.x + 20, frame.y + 24, frame.w - 40, frame.h - 44, sky) +
+                count(frame.x + 20, frame.y + 24, frame.w - 40, frame.h - 44, road),
+            inside / 3);
+  // The close control lies whole inside the screen and keeps its red.
+  UiRect close = rectOf("Canvas/HUD/RearViewFrame/Close");
+  EXPECT_GE(close.x, 0);
+  EXPECT_GE(close.y, 0);
+  EXPECT_LE(close.x + close.w, 1280);
+  EXPECT_LE(close.y + close.h, 720);
+  EXPECT_TRUE(near(at(close.x + close.w / 2, close.y + 6), {0xc6, 0x28, 0x28}, 16));
+  ASSERT_EQ(UiSystem::pressPath("Canvas/HUD/RearViewFrame/Close"), "");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class LevelSceneTest : public ::testing::Test {
   }
   GameManager& gm() { return *GameManager::Instance.get(); }
   LevelLayout& layout() { return *gm().gameObject().getComponent<LevelLayout>(); }
-  bool shown(const char* path) {
+  bool shown(const std::string& path) {
     GameObject* o = UiSystem::findPath(path);
     return o && o->activeInHierarchy();
   }
@@ -115,6 +115,25 @@ TEST_F(LevelSceneTest, TheChosenCarIsActivatedAndTheOthersStayOff) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(gm().playerCars[size_t(i)]->activeSelf(), i == 4) << i;
 }
 
+TEST_F(LevelSceneTest, PaintMirrorAndControlsWaitUnderTheMoreMenu) {
+  loadLevel(0, 1);
+  const char* extras[] = {"ColorChangeButton", "ChangeControl", "RearView"};
+  for (const char* e : extras) EXPECT_FALSE(shown(std::string("Canvas/HUD/MoreMenu/") + e)) << e;
+  EXPECT_TRUE(shown("Canvas/HUD/More"));
+  for (const char* e : extras) {
+    SCOPED_TRACE(e);
+    EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
+    EXPECT_TRUE(shown(std::string("Canvas/HUD/MoreMenu/") + e));
+    EXPECT_EQ(UiSystem::pressPath(std::string("Canvas/HUD/MoreMenu/") + e), "");
+    EXPECT_FALSE(shown("Canvas/HUD/MoreMenu")) << "a choice closes the menu";
+    engine->runFrames(1);
+  }
+  EXPECT_TRUE(shown("Canvas/HUD/ColorChangePanel")) << "the paint button still opens the paint panel";
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/MoreMenu/Less"), "");
+  EXPECT_FALSE(shown("Canvas/HUD/MoreMenu"));
+}
+
 TEST_F(LevelSceneTest, PauseResumeAndChangeControlButtonsWork) {
   loadLevel(0, 2);
   EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/Pause"), "");
@@ -125,16 +144,19 @@ TEST_F(LevelSceneTest, PauseResumeAndChangeControlButtonsWork) {
   EXPECT_FALSE(gm().activeCar()->getComponent<RigidBody>()->isKinematic);
 
   EXPECT_TRUE(shown("Canvas/HUD/DriveControls/WheelControls"));
-  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/ChangeControl"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/MoreMenu/ChangeControl"), "");
   engine->runFrames(1);
   EXPECT_FALSE(shown("Canvas/HUD/DriveControls/WheelControls"));
   EXPECT_TRUE(shown("Canvas/HUD/DriveControls/ButtonControls"));
-  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/ChangeControl"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/MoreMenu/ChangeControl"), "");
   engine->runFrames(1);
   EXPECT_TRUE(shown("Canvas/HUD/DriveControls/TiltControls"));
   EXPECT_EQ(Prefs::getString(keys::Control), "Tilt");
 
-  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/RearView"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
+  EXPECT_EQ(UiSystem::pressPath("Canvas/HUD/MoreMenu/RearView"), "");
   EXPECT_TRUE(shown("Canvas/HUD/RearViewFrame"));
   // The rear-view rig rides on the chosen car, so reach the cameras through the manager.
   ASSERT_EQ(gm().rearViewCam.size(), 8u);

@@ -1,5 +1,7 @@
 // The garage: browsing that wraps, locked and owned cars, buying, the
 // low-coins notice, "Color", the reward-video unlock and painting.
+#include <set>
+#include <string>
 #include <vector>
 
 #include "menu/Garage.h"
@@ -148,15 +150,51 @@ TEST_F(GarageTest, WatchingAVideoStoresTheRewardKindAndTheGrantUnlocksTheCarShow
   EXPECT_EQ(textAt(kCoins), "500") << "the label follows the balance after a reward";
 }
 
-TEST_F(GarageTest, PaintSwatchesPaintOnlyTheGarageCarsOwnMaterial) {
+TEST_F(GarageTest, PaintGoesOnTheSharedBodyMaterialAndStoresNothing) {
   MeshRenderer* body = at(car(0) + "/body")->getComponent<MeshRenderer>();
   std::shared_ptr<Material> shared = body->sharedMaterial();
-  Color before = shared->color;
   press(kGarage + "/Paint/Blue");
   Color blue = at(kGarage + "/Paint/Blue")->getComponent<Image>()->color;
-  EXPECT_EQ(body->material()->color, blue);
-  EXPECT_EQ(shared->color, before) << "the shared material is left alone";
+  EXPECT_EQ(shared->color, blue);
+  EXPECT_EQ(body->sharedMaterial(), shared) << "no copy of its own: the level's car uses the same material";
   EXPECT_EQ(prefs().getInt("Color"), 0) << "painting stores nothing";
+}
+
+// The player's path: paint car 0 green, SELECT, a mode, level 1, a sky; the
+// level's car 0 is green, and back in the garage it is still green.
+TEST_F(GarageTest, PaintLastsFromTheGarageIntoTheLevelAndBackForTheRun) {
+  press(kGarage + "/Paint/Green");
+  Color green = at(kGarage + "/Paint/Green")->getComponent<Image>()->color;
+  press(kBottom + "/Select");
+  menu->SelectMode(0);
+  frames(1);
+  press(level(1));
+  press(kSkies + "/Skies/City");
+  int menuIndex = engine->scenes().activeBuildIndex();
+  seconds(3.2);
+  ASSERT_EQ(engine->scenes().activeBuildIndex(), menuIndex + 1) << "the level is loaded";
+  frames(1);
+  GameObject* levelBody = at("Car0/CarBody/body");
+  ASSERT_NE(levelBody, nullptr);
+  ASSERT_TRUE(levelBody->activeInHierarchy()) << "car 0 is the one driven";
+  MeshRenderer* r = levelBody->getComponent<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->materials.at(0)->color, green) << "the level draws car 0 in the garage's paint";
+
+  ASSERT_NO_FATAL_FAILURE(openMenu());
+  MeshRenderer* garageBody = at(car(0) + "/body")->getComponent<MeshRenderer>();
+  EXPECT_EQ(garageBody->materials.at(0)->color, green) << "back in the garage the paint is still on";
+}
+
+// The paint belongs to the engine's materials, not to the process: another
+// engine (another run) starts with the car's own colour.
+TEST_F(GarageTest, APaintDoesNotOutliveItsEngine) {
+  Color original = at(car(0) + "/body")->getComponent<MeshRenderer>()->sharedMaterial()->color;
+  press(kGarage + "/Paint/Green");
+  ASSERT_NE(at(car(0) + "/body")->getComponent<MeshRenderer>()->sharedMaterial()->color, original);
+  TearDown();
+  SetUp();
+  EXPECT_EQ(at(car(0) + "/body")->getComponent<MeshRenderer>()->sharedMaterial()->color, original);
 }
 
 TEST_F(GarageTest, PaintingCarThreeChangesItsBodycolorMaterial) {
@@ -178,6 +216,62 @@ TEST_F(GarageTest, PaintingCarThreeChangesItsBodycolorMaterial) {
     painted += m->color == green;
   }
   EXPECT_EQ(painted, 1);
+}
+
+TEST_F(GarageTest, TheCarShownIsNamedAndEachCarHasItsOwnName) {
+  frames(1);
+  const std::string first = textAt(kGarage + "/CarName");
+  std::set<std::string> names;
+  for (int i = 0; i < cars(); ++i) {
+    std::string name = textAt(kGarage + "/CarName");
+    EXPECT_FALSE(name.empty()) << "car " << i;
+    names.insert(name);
+    next();
+    frames(1);
+  }
+  EXPECT_EQ(int(names.size()), cars());
+  EXPECT_EQ(textAt(kGarage + "/CarName"), first) << "back at car 0";
+}
+
+TEST_F(GarageTest, TheRingMarksTheSwatchTheCarWearsAndFollowsThePaint) {
+  const char* swatches[] = {"Red", "Blue", "Yellow", "Green", "White", "Black"};
+  frames(1);
+  for (const char* s : swatches) {
+    press(kGarage + "/Paint/" + s);
+    frames(1);
+    for (const char* o : swatches)
+      EXPECT_EQ(shown(kGarage + "/Paint/" + o + "Chosen"), std::string(o) == s) << "painted " << s << ", ring on " << o;
+  }
+  next();  // car 1 wears its own colour, no swatch's
+  frames(1);
+  for (const char* o : swatches) EXPECT_FALSE(shown(kGarage + "/Paint/" + o + "Chosen")) << o;
+  back();  // car 0 still wears the last paint
+  frames(1);
+  EXPECT_TRUE(shown(kGarage + "/Paint/BlackChosen"));
+}
+
+TEST_F(GarageTest, BuyIsDimmedWhileTheCoinsFallShortAndStillExplainsWhy) {
+  next();
+  frames(1);
+  const int price = menu->playerCarsData[1].playerCarPrice;
+  Button* buy = buttonAt(kBottom + "/Buy");
+  ASSERT_NE(buy, nullptr);
+  struct Case {
+    int coins;
+    bool dimmed;
+  };
+  for (Case c : {Case{0, true}, Case{price - 1, true}, Case{price, false}, Case{price * 3, false}}) {
+    prefs().setInt("Coins", c.coins);
+    frames(1);
+    EXPECT_EQ(buy->normalColor != Color(1, 1, 1, 1), c.dimmed) << c.coins << " coins";
+    EXPECT_TRUE(buy->interactable);
+  }
+  prefs().setInt("Coins", price - 1);
+  frames(1);
+  press(kBottom + "/Buy");
+  seconds(0.3);
+  EXPECT_TRUE(shown(kGarage + "/NotEnoughCoins")) << "a tap on the dimmed BUY tells the player why";
+  EXPECT_EQ(prefs().getInt("Car1"), 0);
 }
 
 // Painting by position, on cars built for the purpose: cars 0 to 2 paint the

@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 #include "menu/MenuHandler.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/window/render_system.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "support/offscreen_renderer.h"
 #include "support/test_engine.h"
@@ -73,7 +75,7 @@ TEST_F(MenuRender, GarageCarShowsAndTakesThePaintOfASwatch) {
   t.frames(1);
   auto red = [](glm::ivec3 p) { return p.r > 140 && p.g < 90 && p.b < 90; };
   auto blue = [](glm::ivec3 p) { return p.b > 140 && p.r < 110 && p.g < 150 && p.b > p.g + 40; };
-  const float x = 400, y = 300, w = 600, h = 240;  // around the turntable
+  const float x = 400, y = 320, w = 600, h = 220;  // around the turntable, above the paint strip
   int redBefore = count(x, y, w, h, red);
   EXPECT_GT(redBefore, 200) << "the red first car stands on the turntable";
   EXPECT_LT(count(x, y, w, h, blue), 20);
@@ -120,6 +122,57 @@ TEST_F(MenuRender, LockedTilesShowTheirNumberAndAPadlockPassedOnesATick) {
   }
   EXPECT_EQ(count(tile(3), 478, 96, 96, tick), 0) << "the open, not yet passed level";
   EXPECT_EQ(count(tile(3), 478, 96, 96, lockGrey), 0);
+}
+
+TEST_F(MenuRender, TheLoadingScreensRoadStaysOutOfItsProgressText) {
+  ASSERT_NO_FATAL_FAILURE(open("Startup"));
+  t.frames(10);
+  // Between the bar and its percentage, where the road's middle dash ran.
+  glm::ivec3 p = at(640, 102);
+  EXPECT_LT(p.r + p.g + p.b, 150) << p.r << "," << p.g << "," << p.b;
+  // The road still shows above the texts.
+  auto roadGrey = [](glm::ivec3 q) { return q.r > 70 && q.r < 120 && std::abs(q.r - q.b) < 20; };
+  EXPECT_GT(count(300, 200, 680, 90, roadGrey), 20);
+}
+
+TEST_F(MenuRender, TutorialCardsAreSolidWithTheirCloseControlOnTheCard) {
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  ASSERT_EQ(UiSystem::pressPath("Canvas/HomePanel/Side/Tutorial"), "");
+  t.frames(2);
+  // The card spans canvas x 230..1050, y 140..580: its colour, whole, beside the text.
+  for (glm::vec2 q : {glm::vec2(244, 300), glm::vec2(1036, 300), glm::vec2(244, 160)})
+    EXPECT_TRUE(near(at(q.x, q.y), {0x24, 0x30, 0x4f}, 3)) << q.x << "," << q.y;
+  GameObject* close = UiSystem::findPath("Canvas/TutorialOverlay/Close");
+  ASSERT_NE(close, nullptr);
+  UiRect r = close->getComponent<RectTransform>()->rect();
+  EXPECT_GE(r.x, 1050 - 120);
+  EXPECT_LE(r.x + r.w, 1050 + 20);
+  EXPECT_GE(r.y, 580 - 120);
+  EXPECT_LE(r.y + r.h, 580 + 20);
+  EXPECT_TRUE(near(at(r.x + r.w / 2, r.y + 8), {0xd9, 0x45, 0x3a}, 60)) << "the red close control is drawn there";
+}
+
+TEST_F(MenuRender, EverySkyCardShowsAPictureOfItsSkyNotThreeStripes) {
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  MenuHandler::Instance->SelectMode(0);
+  t.frames(1);
+  ASSERT_EQ(UiSystem::pressPath("Canvas/LevelPanel/View/Content/Level1"), "");
+  t.frames(2);
+  ASSERT_TRUE(UiSystem::findPath("Canvas/SkyPanel")->activeInHierarchy());
+  const char* skies[] = {"City", "Mountains", "Desert", "Meadows", "Night"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(skies[i]);
+    // The picture: 192 x 170 canvas units under the card's top edge.
+    float left = 640 - 480 + 240 * i - 96, bottom = 318;
+    std::set<int> colours;
+    for (float cy = bottom + 2; cy < bottom + 168; cy += 4)
+      for (float cx = left + 2; cx < left + 190; cx += 4) {
+        glm::ivec3 p = at(cx, cy);
+        int key = (p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16;
+        colours.insert(key);
+      }
+    EXPECT_GE(colours.size(), 8u) << "a picture, not a few flat bands";
+  }
 }
 
 }  // namespace
