@@ -253,18 +253,18 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
   float s = p.cellSize;
   glm::vec3 mid((float(lo.x + hi.x) * 0.5f) * s, kGroundLevel, (float(lo.y + hi.y) * 0.5f) * s);
   glm::vec2 size((float(hi.x - lo.x) + 9) * s, (float(hi.y - lo.y) + 9) * s);
+  // The grass picture is solid to its edges, so a car that leaves the road
+  // drives on what it sees: the picture is a grid of cell-sized squares and
+  // collides as that grid (a height field, cheap to build and to query,
+  // where one very large box would let wheel rays miss).
+  const int cellsX = hi.x - lo.x + 9, cellsZ = hi.y - lo.y + 9;
   Json ground = doc::object("Ground", mid);
-  doc::addComponent(ground, doc::renderer({{"shape", "plane"}, {"size", Json::array({size.x, size.y})}}, theme.ground));
+  doc::addComponent(ground, doc::renderer({{"shape", "plane"},
+                                           {"size", Json::array({size.x, size.y})},
+                                           {"subdiv", Json::array({cellsX, cellsZ})}},
+                                          theme.ground));
+  doc::addComponent(ground, Json{{"type", "MeshCollider"}});
   doc::addChild(scenery, std::move(ground));
-  // All the grass picture is solid, so a car that leaves the road drives on
-  // what it sees: one cell-sized box per cell (car wheels miss against one
-  // very large box), on one object, their tops level with the grass
-  // picture, covering it to its edges (4.5 cells out).
-  Json solid = doc::object("GroundNearRoad", {0, kGroundLevel, 0});
-  for (int z = lo.y - 4; z <= hi.y + 4; ++z)
-    for (int x = lo.x - 4; x <= hi.x + 4; ++x)
-      doc::addComponent(solid, doc::boxCollider({s, 1, s}, {float(x) * s, -0.5f, float(z) * s}));
-  doc::addChild(scenery, std::move(solid));
 
   std::set<std::pair<int, int>> used;
   int props = 0, maxProps = 16 + p.size() / 3;
