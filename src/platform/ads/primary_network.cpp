@@ -88,20 +88,21 @@ void PrimaryBanner::completeLoad(bool filled, const std::string& why, AdError::C
   }
 }
 
-// ---- interstitial ----
+// ---- full-screen ads ----
 
-PrimaryInterstitial::PrimaryInterstitial(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId)
-    : net_(net), id_(id), adUnitId_(std::move(adUnitId)) {}
+PrimaryFullScreenAd::PrimaryFullScreenAd(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId, int kind,
+                                         const char* what)
+    : net_(net), id_(id), adUnitId_(std::move(adUnitId)), kind_(kind), what_(what) {}
 
-void PrimaryInterstitial::load(const AdLoadRequest&) {
+void PrimaryFullScreenAd::load(const AdLoadRequest&) {
   if (destroyed_ || showing_) return;
   loading_ = true;
-  net_.startLoad(*this, adUnitId_, ++loadSerial_, kInterstitial);
+  net_.startLoad(*this, adUnitId_, ++loadSerial_, kind_);
 }
 
-bool PrimaryInterstitial::isTest() const { return net_.unitIsTest(adUnitId_); }
+bool PrimaryFullScreenAd::isTest() const { return net_.unitIsTest(adUnitId_); }
 
-void PrimaryInterstitial::completeLoad(bool filled, const std::string& why, AdError::Code code) {
+void PrimaryFullScreenAd::completeLoad(bool filled, const std::string& why, AdError::Code code) {
   loading_ = false;
   if (filled) {
     loaded_ = true;
@@ -111,116 +112,81 @@ void PrimaryInterstitial::completeLoad(bool filled, const std::string& why, AdEr
   }
 }
 
-void PrimaryInterstitial::show() {
-  if (destroyed_) return;
+std::shared_ptr<PrimaryFullScreenAd> PrimaryFullScreenAd::shared() const {
+  if (kind_ == kInterstitial) return findShared(net_.interstitials_, static_cast<const PrimaryInterstitial*>(this));
+  return findShared(net_.rewarded_, static_cast<const PrimaryRewarded*>(this));
+}
+
+void PrimaryFullScreenAd::present(const std::shared_ptr<PrimaryFullScreenAd>& self, AdOverlay::FullScreenShow s) {
   AdPlatform& p = net_.platform();
-  auto self = findShared(net_.interstitials_, this);
-  if (!self) return;
   auto fail = [&](AdError::Code code, std::string why) {
-    postTo(p, self, [code, why](PrimaryInterstitial& a) { a.onFailedToShow.raise(AdError{code, why}); });
+    postTo(p, self, [code, why](PrimaryFullScreenAd& a) { a.onFailedToShow.raise(AdError{code, why}); });
   };
-  if (!loaded_) return fail(AdError::Code::NotReady, "the interstitial " + adUnitId_ + " is not loaded");
+  if (!loaded_) return fail(AdError::Code::NotReady, std::string("the ") + what_ + " " + adUnitId_ + " is not loaded");
   if (p.overlay().fullScreenShowing()) return fail(AdError::Code::ShowFailed, "another ad is on screen");
   loaded_ = false;  // one show per load
   const AdFillRule& sf = p.sim().primary.showFails;
   if (sf.fills(adUnitId_, sf.kind == AdFillRule::Kind::Rate ? net_.fillAttempts_++ : 0))
     return fail(AdError::Code::ShowFailed, "the simulation fails shows of " + adUnitId_);
 
-  AdOverlay::FullScreenShow s;
-  s.kind = AdOverlay::Kind::Interstitial;
   s.network = "primary";
   s.title = adUnitId_;
   s.test = isTest();
-  s.closeDelaySeconds = p.sim().primary.closeDelaySeconds;
-  std::weak_ptr<PrimaryInterstitial> w = self;
+  std::weak_ptr<PrimaryFullScreenAd> w = self;
   s.onClosed = [&p, w](bool) {
     if (auto a = w.lock()) {
       a->showing_ = false;
-      postTo(p, a, [](PrimaryInterstitial& ad) { ad.onClosed.raise(); });
-    }
-  };
-  if (!p.overlay().showFullScreen(std::move(s)))
-    return fail(AdError::Code::ShowFailed, "another ad is on screen");
-  showing_ = true;
-  postTo(p, self, [](PrimaryInterstitial& a) { a.onOpening.raise(); });
-}
-
-void PrimaryInterstitial::destroy() {
-  if (destroyed_) return;
-  bool wasShowing = showing_;
-  destroyed_ = true;
-  loaded_ = false;
-  if (wasShowing) net_.platform().overlay().dismissFullScreen(false);
-}
-
-// ---- rewarded ----
-
-PrimaryRewarded::PrimaryRewarded(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId)
-    : net_(net), id_(id), adUnitId_(std::move(adUnitId)) {}
-
-void PrimaryRewarded::load(const AdLoadRequest&) {
-  if (destroyed_ || showing_) return;
-  loading_ = true;
-  net_.startLoad(*this, adUnitId_, ++loadSerial_, kRewarded);
-}
-
-bool PrimaryRewarded::isTest() const { return net_.unitIsTest(adUnitId_); }
-
-void PrimaryRewarded::completeLoad(bool filled, const std::string& why, AdError::Code code) {
-  loading_ = false;
-  if (filled) {
-    loaded_ = true;
-    onLoaded.raise();
-  } else {
-    onFailedToLoad.raise(AdError{code, why});
-  }
-}
-
-void PrimaryRewarded::show() {
-  if (destroyed_) return;
-  AdPlatform& p = net_.platform();
-  auto self = findShared(net_.rewarded_, this);
-  if (!self) return;
-  auto fail = [&](AdError::Code code, std::string why) {
-    postTo(p, self, [code, why](PrimaryRewarded& a) { a.onFailedToShow.raise(AdError{code, why}); });
-  };
-  if (!loaded_) return fail(AdError::Code::NotReady, "the rewarded ad " + adUnitId_ + " is not loaded");
-  if (p.overlay().fullScreenShowing()) return fail(AdError::Code::ShowFailed, "another ad is on screen");
-  loaded_ = false;
-  const AdFillRule& sf = p.sim().primary.showFails;
-  if (sf.fills(adUnitId_, sf.kind == AdFillRule::Kind::Rate ? net_.fillAttempts_++ : 0))
-    return fail(AdError::Code::ShowFailed, "the simulation fails shows of " + adUnitId_);
-
-  AdOverlay::FullScreenShow s;
-  s.kind = AdOverlay::Kind::Video;
-  s.network = "primary";
-  s.title = adUnitId_;
-  s.test = isTest();
-  s.skippable = true;
-  s.videoSeconds = p.sim().primary.videoSeconds;
-  s.skipAfterSeconds = p.sim().primary.skipAfterSeconds;
-  s.closeDelaySeconds = 0;
-  std::weak_ptr<PrimaryRewarded> w = self;
-  s.onVideoCompleted = [&p, w]() {
-    if (auto a = w.lock()) postTo(p, a, [](PrimaryRewarded& ad) { ad.onUserEarnedReward.raise(AdReward{}); });
-  };
-  s.onClosed = [&p, w](bool) {
-    if (auto a = w.lock()) {
-      a->showing_ = false;
-      postTo(p, a, [](PrimaryRewarded& ad) { ad.onClosed.raise(); });
+      postTo(p, a, [](PrimaryFullScreenAd& ad) { ad.onClosed.raise(); });
     }
   };
   if (!p.overlay().showFullScreen(std::move(s))) return fail(AdError::Code::ShowFailed, "another ad is on screen");
   showing_ = true;
-  postTo(p, self, [](PrimaryRewarded& a) { a.onOpening.raise(); });
+  postTo(p, self, [](PrimaryFullScreenAd& a) { a.onOpening.raise(); });
 }
 
-void PrimaryRewarded::destroy() {
+void PrimaryFullScreenAd::destroy() {
   if (destroyed_) return;
   bool wasShowing = showing_;
   destroyed_ = true;
   loaded_ = false;
   if (wasShowing) net_.platform().overlay().dismissFullScreen(false);
+}
+
+PrimaryInterstitial::PrimaryInterstitial(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId)
+    : PrimaryFullScreenAd(net, id, std::move(adUnitId), kInterstitial, "interstitial") {}
+
+void PrimaryInterstitial::show() {
+  if (destroyed_) return;
+  auto self = shared();
+  if (!self) return;
+  AdOverlay::FullScreenShow s;
+  s.kind = AdOverlay::Kind::Interstitial;
+  s.closeDelaySeconds = net_.platform().sim().primary.closeDelaySeconds;
+  present(self, std::move(s));
+}
+
+PrimaryRewarded::PrimaryRewarded(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId)
+    : PrimaryFullScreenAd(net, id, std::move(adUnitId), kRewarded, "rewarded ad") {}
+
+void PrimaryRewarded::show() {
+  if (destroyed_) return;
+  auto self = shared();
+  if (!self) return;
+  AdPlatform& p = net_.platform();
+  AdOverlay::FullScreenShow s;
+  s.kind = AdOverlay::Kind::Video;
+  s.skippable = true;
+  s.videoSeconds = p.sim().primary.videoSeconds;
+  s.skipAfterSeconds = p.sim().primary.skipAfterSeconds;
+  s.closeDelaySeconds = 0;
+  std::weak_ptr<PrimaryFullScreenAd> w = self;
+  s.onVideoCompleted = [&p, w]() {
+    if (auto a = w.lock())
+      postTo(p, a, [](PrimaryFullScreenAd& ad) {
+        static_cast<PrimaryRewarded&>(ad).onUserEarnedReward.raise(AdReward{});
+      });
+  };
+  present(self, std::move(s));
 }
 
 // ---- network ----

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_signal.h"
 #include "platform/ads/ad_types.h"
 
@@ -119,12 +120,11 @@ class PrimaryBanner : public AdObject {
   uint64_t loadSerial_ = 0;
 };
 
-// A full-screen interstitial, used once: after show() it is no longer
-// loaded. While it stands on screen the game underneath takes no input; its
-// close control appears after the simulation's close delay.
-class PrimaryInterstitial : public AdObject {
+// What the interstitial and the rewarded video share: used once (after
+// show() it is no longer loaded), full screen, and while it stands on screen
+// the game underneath takes no input.
+class PrimaryFullScreenAd : public AdObject {
  public:
-  PrimaryInterstitial(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId);
   const std::string& adUnitId() const { return adUnitId_; }
   uint64_t id() const { return id_; }
 
@@ -132,7 +132,7 @@ class PrimaryInterstitial : public AdObject {
   bool isLoaded() const { return loaded_ && !destroyed_; }
   // Not loaded: failed to show next frame. Otherwise opening next frame,
   // closed when the player (or a headless run, or a test) closes it.
-  void show();
+  virtual void show() = 0;
   // Also closes it if it is on screen (closed is raised).
   void destroy();
   bool isShowing() const { return showing_; }
@@ -149,51 +149,43 @@ class PrimaryInterstitial : public AdObject {
   void markShowing(bool s) { showing_ = s; }
   uint64_t loadSerial() const { return loadSerial_; }
 
- private:
+ protected:
+  // `kind` is the network's own number for the kind; `what` names it in
+  // failure texts ("interstitial", "rewarded ad").
+  PrimaryFullScreenAd(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId, int kind, const char* what);
+  // The show both kinds go through: the checks (failed to show next frame),
+  // then `s` on screen with closed and opening raised on the main loop.
+  // `self` is this ad as its network holds it.
+  void present(const std::shared_ptr<PrimaryFullScreenAd>& self, AdOverlay::FullScreenShow s);
+  std::shared_ptr<PrimaryFullScreenAd> shared() const;
   friend class PrimaryAdNetwork;
   PrimaryAdNetwork& net_;
   uint64_t id_;
   std::string adUnitId_;
+  int kind_;
+  const char* what_;
   bool loaded_ = false, loading_ = false, showing_ = false;
   uint64_t loadSerial_ = 0;
 };
 
-// A rewarded video, used once. It plays for the simulation's video length
-// with a countdown and progress bar; skip ends it early without a reward.
-// User earned reward is raised only when it has run to its end; closed
-// follows when its close control is pressed.
-class PrimaryRewarded : public AdObject {
+// A full-screen interstitial; its close control appears after the
+// simulation's close delay.
+class PrimaryInterstitial : public PrimaryFullScreenAd {
+ public:
+  PrimaryInterstitial(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId);
+  void show() override;
+};
+
+// A rewarded video. It plays for the simulation's video length with a
+// countdown and progress bar; skip ends it early without a reward. User
+// earned reward is raised only when it has run to its end; closed follows
+// when its close control is pressed.
+class PrimaryRewarded : public PrimaryFullScreenAd {
  public:
   PrimaryRewarded(PrimaryAdNetwork& net, uint64_t id, std::string adUnitId);
-  const std::string& adUnitId() const { return adUnitId_; }
-  uint64_t id() const { return id_; }
+  void show() override;
 
-  void load(const AdLoadRequest& request = {});
-  bool isLoaded() const { return loaded_ && !destroyed_; }
-  void show();
-  void destroy();
-  bool isShowing() const { return showing_; }
-  bool isTest() const;
-
-  AdSignal<> onLoaded;
-  AdSignal<const AdError&> onFailedToLoad;
-  AdSignal<> onOpening;
-  AdSignal<const AdError&> onFailedToShow;
-  AdSignal<> onClosed;
   AdSignal<const AdReward&> onUserEarnedReward;
-
-  // Network side.
-  void completeLoad(bool filled, const std::string& why, AdError::Code code = AdError::Code::NoFill);
-  void markShowing(bool s) { showing_ = s; }
-  uint64_t loadSerial() const { return loadSerial_; }
-
- private:
-  friend class PrimaryAdNetwork;
-  PrimaryAdNetwork& net_;
-  uint64_t id_;
-  std::string adUnitId_;
-  bool loaded_ = false, loading_ = false, showing_ = false;
-  uint64_t loadSerial_ = 0;
 };
 
 class PrimaryAdNetwork {
@@ -253,8 +245,7 @@ class PrimaryAdNetwork {
   void beginFrame();  // due loads, dropping destroyed objects
 
  private:
-  friend class PrimaryInterstitial;
-  friend class PrimaryRewarded;
+  friend class PrimaryFullScreenAd;
   struct PendingLoad {
     std::weak_ptr<AdObject> ad;
     int kind;
