@@ -18,11 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Image img;
   std::string err;
-  if (decodeJpeg(std::span<const uint8_t>(data, size), img, &err)) {
-    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4)
-      __builtin_trap();
-  } else if (err.empty() || !img.rgba.empty()) {
-    __builtin_trap();  // a failure says why and leaves the output untouched
-  }
+  const bool ok = decodeJpeg(std::span<const uint8_t>(data, size), img, &err);
+  fuzz::checkDecodeResult(ok, img, err);
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/image/image.h"
 
 namespace tr::fuzz {
 
@@ -51,6 +52,17 @@ inline EngineOptions engineOptions(const std::string& assets) {
   o.inMemoryPrefs = true;
   o.assetDir = assets;
   return o;
+}
+
+// What every image decoder promises, for any input: a success gives a
+// whole picture, a failure says why and leaves the output untouched.
+inline void checkDecodeResult(bool ok, const Image& img, const std::string& err) {
+  if (ok) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4)
+      __builtin_trap();
+  } else if (err.empty() || !img.rgba.empty()) {
+    __builtin_trap();
+  }
 }
 
 }  // namespace tr::fuzz
