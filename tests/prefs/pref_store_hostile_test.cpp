@@ -139,12 +139,23 @@ TEST(PrefStoreHostile, TheProgramShowsAReadOnlyStoreAndTellsOnce) {
   int rc = 0;
   test::runTarmac("", "--headless --frames 1 --set-int LevelPassed0=7 --data-dir " + dir.path(), rc);
   ASSERT_EQ(rc, 0);
+  // The reader account may not reach the build tree (a checkout in a private
+  // folder): it runs a copy of the program with its assets beside it.
+  TempDir prog;
+  fs::copy_file(TR_RUN_BINARY, prog.file("tarmac-run"));
+  fs::copy(TR_ASSET_DIR, prog.file("assets"), fs::copy_options::recursive);
+  for (auto& e : fs::recursive_directory_iterator(prog.path()))
+    fs::permissions(e.path(), fs::perms::others_read | (e.is_directory() ? fs::perms::others_exec : fs::perms::none),
+                    fs::perm_options::add);
+  fs::permissions(prog.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const std::string binary = prog.file("tarmac-run");
   std::string out, again;
   EXPECT_EQ(asReader(dir.path(),
                      [&] {
                        int r1 = 0, r2 = 0;
-                       out = test::runTarmac("", "--print-prefs --data-dir " + dir.path(), r1);
-                       again = test::runTarmac("", "--headless --frames 30 --set-int Coins=5 --data-dir " + dir.path(), r2);
+                       out = test::runTarmac("", "--print-prefs --data-dir " + dir.path(), r1, true, binary);
+                       again = test::runTarmac("", "--headless --frames 30 --set-int Coins=5 --data-dir " + dir.path(),
+                                               r2, true, binary);
                        // the child's strings do not reach the parent: check here
                        bool ok = r1 == 0 && r2 == 0 && out.find("LevelPassed0\tint\t7") != std::string::npos &&
                                  out.find("changes will not be saved") != std::string::npos;

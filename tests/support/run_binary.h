@@ -10,8 +10,10 @@ namespace tr::test {
 
 // What the program printed (stderr too unless `withStderr` is false); its
 // exit code in rc, -1 when it could not be started or did not exit.
-inline std::string runTarmac(const std::string& env, const std::string& args, int& rc, bool withStderr = true) {
-  const std::string cmd = env + " " + std::string(TR_RUN_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+// `binary` runs another copy of the program (default: the build's own).
+inline std::string runTarmac(const std::string& env, const std::string& args, int& rc, bool withStderr = true,
+                             const std::string& binary = TR_RUN_BINARY) {
+  const std::string cmd = env + " " + binary + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];
