@@ -17,7 +17,9 @@ TR_REGISTER(PlayerCarInput)
 void PlayerCarInput::reflect(TypeBuilder<PlayerCarInput>& t) {
   t.field("steerInRate", &PlayerCarInput::steerInRate)
       .field("steerReturnRate", &PlayerCarInput::steerReturnRate)
-      .field("halfLockSpeed", &PlayerCarInput::halfLockSpeed)
+      .field("cornerDegreesPerSecond", &PlayerCarInput::cornerDegreesPerSecond)
+      .field("wheelBase", &PlayerCarInput::wheelBase)
+      .field("coastBrake", &PlayerCarInput::coastBrake)
       .field("reverseBelowSpeed", &PlayerCarInput::reverseBelowSpeed);
 }
 
@@ -58,8 +60,13 @@ void PlayerCarInput::fixedUpdate() {
   float rate = (widening ? steerInRate : steerReturnRate) * dt;
   steer_ += std::clamp(want - steer_, -rate, rate);
 
+  // The wheel angle that turns the car at the corner rate at this speed,
+  // as a share of the car's full lock.
   float speed = v->currentSpeed();
-  float lock = 1.f / (1.f + std::max(0.f, std::abs(speed)) / std::max(0.1f, halfLockSpeed));
+  float maxAngle = std::max(0.01f, v->maxSteerDegrees * 0.0174533f);
+  float yawRate = cornerDegreesPerSecond * 0.0174533f;
+  float angle = std::atan(wheelBase * yawRate / std::max(0.1f, std::abs(speed)));
+  float lock = std::min(1.f, angle / maxAngle);
   float throttle = askedThrottle();
   bool brake = Input::key(Key::Space);
   if (throttle < 0 && speed > reverseBelowSpeed) {
@@ -69,6 +76,7 @@ void PlayerCarInput::fixedUpdate() {
   v->throttle = throttle;
   v->steer = steer_ * lock;
   v->brake = brake;
+  v->coastBrake = throttle == 0 && !brake ? coastBrake : 0.f;
 }
 
 }  // namespace tr

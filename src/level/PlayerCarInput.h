@@ -23,7 +23,9 @@ class PlayerCarInput : public Component {
   TR_COMPONENT(PlayerCarInput)
   float steerInRate = 3.0f;       // steer units per second toward the asked steer
   float steerReturnRate = 5.0f;   // per second back toward the centre
-  float halfLockSpeed = 7.0f;     // m/s at which the steering lock is halved
+  float cornerDegreesPerSecond = 75.0f;  // how fast full steering turns the car once moving
+  float wheelBase = 2.7f;                // metres between the axles, for that turn
+  float coastBrake = 0.2f;               // share of the brake force with no pedal down
   float reverseBelowSpeed = 0.5f; // m/s: the brake reverses below this forward speed
 
   // What the player asks this step, before easing: -1..1 each.

@@ -335,7 +335,8 @@ void PhysicsSystem::driveCars(float) {
     float throttle = glm::clamp(vc->throttle, -1.f, 1.f);
     float steer = glm::clamp(vc->steer, -1.f, 1.f);
     // Game steering > 0 turns toward the object's +x; the chassis is flipped.
-    world_->setVehicleControls(car.vehicle, throttle * vc->maxEngineForce, vc->brake ? vc->maxBrakeForce : 0,
+    float brake = vc->brake ? vc->maxBrakeForce : glm::clamp(vc->coastBrake, 0.f, 1.f) * vc->maxBrakeForce;
+    world_->setVehicleControls(car.vehicle, throttle * vc->maxEngineForce, brake,
                                -steer * glm::radians(vc->maxSteerDegrees));
     // Whatever raised the speed value (a boost zone) pushes the car forward by that much.
     float push = vc->speed - car.lastSpeedValue;

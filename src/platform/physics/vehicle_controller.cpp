@@ -44,7 +44,7 @@ void VehicleController::setRoute(std::vector<Vec3> points) {
 void VehicleController::fixedUpdate() {
   if (!autopilotDriving() || vehicleId == 0) {
     // The autopilot handing back lets go of the pedals and the wheel.
-    if (pilotDrove_) throttle = steer = 0, brake = false;
+    if (pilotDrove_) throttle = steer = coastBrake = 0, brake = false;
     pilotDrove_ = false;
     return;
   }
@@ -59,6 +59,7 @@ void VehicleController::fixedUpdate() {
   throttle = in.throttle;
   steer = -in.steer;  // the autopilot's right is the chassis's (-z facing) right
   brake = in.brake;
+  coastBrake = 0;
   routeIndex_ = pilot_.nextIndex();
 }
 

@@ -45,9 +45,12 @@ class VehicleController : public Component {
   float speed = 0;
   void addSpeed(float delta);
 
-  // Input of this frame, -1..1 (the active source writes these).
+  // Input of this frame, -1..1 (the active source writes these). `coastBrake`
+  // (0..1, a share of maxBrakeForce) is the engine braking a source may ask
+  // for while neither pedal is down; `brake` is the full brake.
   float throttle = 0, steer = 0;
   bool brake = false;
+  float coastBrake = 0;
   void recover();
 
   // Autopilot: while on with a route, it is the input source.

@@ -1,0 +1,92 @@
+// How the car answers a player at the speeds a player drives, measured on
+// the real level scene with physics: full steering turns it tightly enough
+// for a corner of the road grid without spinning it, it stops turning soon
+// after the key is let go, and lifting off the gas slows it to a stop
+// instead of letting it roll on past the corner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/app.h"
+#include "level/GameManager.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_controls.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/prefs/pref_store.h"
+#include "support/test_engine.h"
+
+namespace tr::test {
+namespace {
+
+float headingDegrees(const GameObject& o) {
+  Vec3 f = o.transform().forward();
+  return std::atan2(f.x, f.z) * 57.29578f;
+}
+
+float turnBetween(float from, float to) {
+  float d = to - from;
+  while (d > 180) d -= 360;
+  while (d < -180) d += 360;
+  return std::abs(d);
+}
+
+class DriveFeel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Input::reset();
+    VirtualControls::reset();
+    VehicleController::steerByWheel = true;
+    VehicleController::steerByAccelerometer = false;
+    ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
+    installPhysics(*t.engine);
+    t.engine->prefs().setInt("Mode", 0);
+    t.engine->prefs().setInt("Level", 1);
+    ASSERT_TRUE(t.engine->scenes().loadNow(t.engine->scenes().buildIndexOf("Level")));
+    t.frames(30);
+    car = GameManager::Instance->activeCar().get();
+    ASSERT_NE(car, nullptr);
+    vc = car->getComponent<VehicleController>();
+  }
+  void TearDown() override {
+    Input::reset();
+    VirtualControls::reset();
+  }
+  TestEngine t{TR_ASSET_DIR};
+  GameObject* car = nullptr;
+  VehicleController* vc = nullptr;
+};
+
+TEST_F(DriveFeel, FullSteeringTakesARightAngleInAboutTwoSecondsAndStopsWhenLetGo) {
+  Input::setAxis("Vertical", 1);
+  t.frames(75);  // 1.5 s of gas: the speed a driver reaches a first corner at
+  ASSERT_GT(vc->currentSpeed(), 5.f);
+  float before = headingDegrees(*car);
+  Input::setAxis("Horizontal", 1);
+  t.frames(50);
+  float turned = turnBetween(before, headingDegrees(*car));
+  EXPECT_GT(turned, 45.f) << "a second of full lock at " << vc->currentSpeed() << " m/s";
+  EXPECT_LT(turned, 100.f) << "no spin";
+  float atRelease = headingDegrees(*car);
+  Input::setAxis("Horizontal", 0);
+  t.frames(50);
+  EXPECT_LT(turnBetween(atRelease, headingDegrees(*car)), 20.f) << "the car straightens after the key is let go";
+}
+
+TEST_F(DriveFeel, LiftingOffTheGasSlowsTheCarToAStop) {
+  Input::setAxis("Vertical", 1);
+  t.frames(100);
+  float cruising = vc->currentSpeed();
+  ASSERT_GT(cruising, 7.f);
+  Vec3 liftedAt = car->transform().position();
+  Input::setAxis("Vertical", 0);
+  t.frames(50);
+  EXPECT_LT(vc->currentSpeed(), cruising - 1.5f) << "engine braking, not a free roll";
+  t.frames(250);
+  EXPECT_LT(std::abs(vc->currentSpeed()), 0.3f) << "at rest within 6 s";
+  EXPECT_LT(glm::length(car->transform().position() - liftedAt), 30.f);
+  EXPECT_FALSE(vc->brake) << "coasting is not the brake pedal";
+}
+
+}  // namespace
+}  // namespace tr::test
