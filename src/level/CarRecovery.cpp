@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "level/GameManager.h"
 #include "level/LevelLayout.h"
@@ -44,8 +46,10 @@ void CarRecovery::putBack(GameObject& car) {
   if (glm::length(dir) < 1e-3f) dir = kForward;
   Quat q = glm::quatLookAtLH(glm::normalize(dir), kUp);  // +z along the route
   ++recoveries_;
-  logWarning("the car fell out of the world at " + std::to_string(car.transform().position().y) +
-             " m; put back at route point " + std::to_string(k));
+  const Vec3 fell = car.transform().position();
+  char where[96];
+  std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", fell.x, fell.y, fell.z);
+  logWarning(std::string("the car fell out of the world at ") + where + "; put back at route point " + std::to_string(k));
   Vec3 spot = at + Vec3(0, 0.05f, 0);
   if (auto* body = car.getComponent<RigidBody>()) {
     body->moveTo(spot, q);

@@ -1,8 +1,9 @@
 // Keeps the level's car in the world: follows how far along the level's
 // route the car has come (the last route point it passed), and when the
-// car falls below the world (`fallDepth` under the lowest route point) puts
-// it back on the road at that point, facing along the route, at rest. The
-// level goes on: hits, coins and time are kept.
+// car gets below the world (`fallDepth` under the lowest route point: under
+// the grass, not only far down) puts it back on the road at that point,
+// facing along the route, at rest. The level goes on: hits, coins and time
+// are kept.
 #pragma once
 #include <cstddef>
 
@@ -17,7 +18,7 @@ class CarRecovery : public Component {
  public:
   TR_COMPONENT(CarRecovery)
   Ref<LevelLayout> layout;  // holds the route handed to the car
-  float fallDepth = 6;      // metres below the lowest route point that count as out of the world
+  float fallDepth = 1.5f;   // metres below the lowest route point that count as out of the world
   float passRadius = 9;     // metres (ground plane) within which a route point counts as passed
 
   // The last route point passed (0 = the spawn end) and how many times

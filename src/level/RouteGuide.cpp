@@ -18,6 +18,7 @@ void RouteGuide::reflect(TypeBuilder<RouteGuide>& t) {
       .field("arrow", &RouteGuide::arrow)
       .field("distanceLabel", &RouteGuide::distanceLabel)
       .field("lookAhead", &RouteGuide::lookAhead)
+      .field("onRouteMetres", &RouteGuide::onRouteMetres)
       .field("offRouteMetres", &RouteGuide::offRouteMetres);
 }
 
@@ -85,7 +86,16 @@ void RouteGuide::update() {
   // on the route instead of jumping ahead to whatever segment is nearest.
   size_t seg = segment_;
   float along = project(ct.position(), from, segment_ + 8, &seg);
-  if (glm::length(flat(pointAt(along)) - flat(ct.position())) < offRouteMetres || carAlong_ == 0) {
+  auto off = [&](float a) { return glm::length(flat(pointAt(a)) - flat(ct.position())); };
+  if (off(along) >= offRouteMetres) {
+    // Far from the route near its last place, but on the road elsewhere (put
+    // back after a fall, or back on the road after a long way across the
+    // grass): the guide picks the car up where it is.
+    size_t anySeg = seg;
+    float anywhere = project(ct.position(), 0, l->route().size(), &anySeg);
+    if (off(anywhere) < onRouteMetres) along = anywhere, seg = anySeg;
+  }
+  if (off(along) < offRouteMetres || carAlong_ == 0) {
     carAlong_ = along;
     segment_ = seg;
   }

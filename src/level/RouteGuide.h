@@ -20,6 +20,7 @@ class RouteGuide : public Component {
   Ref<Text> distanceLabel;
   float lookAhead = 14;   // metres along the route the arrow aims at
   float offRouteMetres = 20;  // further from the route than this, the car's place on it holds
+  float onRouteMetres = 6;    // ... unless it is this near another part of the route
 
   // Metres along the route: where the car is, where the finish is.
   float carAlong() const { return carAlong_; }

@@ -9,9 +9,11 @@
 
 #include "app/app.h"
 #include "level/GameManager.h"
+#include "level/RouteGuide.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/input/virtual_controls.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/pref_store.h"
 #include "support/test_engine.h"
@@ -86,6 +88,27 @@ TEST_F(DriveFeel, LiftingOffTheGasSlowsTheCarToAStop) {
   EXPECT_LT(std::abs(vc->currentSpeed()), 0.3f) << "at rest within 6 s";
   EXPECT_LT(glm::length(car->transform().position() - liftedAt), 30.f);
   EXPECT_FALSE(vc->brake) << "coasting is not the brake pedal";
+}
+
+TEST_F(DriveFeel, TheRouteGuideFindsTheCarAgainWhereverItComesBackOnTheRoad) {
+  auto* guide = t.world().findObjectOfType<RouteGuide>();
+  ASSERT_NE(guide, nullptr);
+  const std::vector<Vec3>& route = vc->route();
+  ASSERT_GE(route.size(), 12u);
+  t.frames(2);
+  float atStart = guide->metresLeft();
+  EXPECT_NEAR(atStart, guide->finishAlong(), 15.f);
+  auto* body = car->getComponent<RigidBody>();
+  auto placeAt = [&](size_t k) {
+    Vec3 d = route[k + 1] - route[k];
+    body->moveTo(route[k], glm::quatLookAtLH(glm::normalize(Vec3(d.x, 0, d.z)), Vec3(0, 1, 0)));
+    body->setVelocity(Vec3(0));
+    t.frames(5);
+  };
+  placeAt(route.size() - 3);  // back on the road far ahead (a long way over the grass)
+  EXPECT_LT(guide->metresLeft(), 30.f);
+  placeAt(1);  // put back near the start, as after a fall
+  EXPECT_GT(guide->metresLeft(), atStart - 20.f) << "the guide does not stay at the finish";
 }
 
 }  // namespace
