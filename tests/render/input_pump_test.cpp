@@ -150,6 +150,42 @@ TEST_F(InputPumpTest, FirstFingerIsThePointerAndOthersAreIgnored) {
   EXPECT_EQ(Input::pointerPosition(), Vec2(kW / 4, kH / 2));
 }
 
+TEST_F(InputPumpTest, EveryFingerIsAPressOfItsOwnUntilLiftedOrTheWindowLosesFocus) {
+  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+  };
+  auto pressAt = [](Vec2 p) {
+    for (const Press& press : Input::presses())
+      if (!press.ended && press.position == p) return true;
+    return false;
+  };
+  finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+  finger(SDL_FINGERDOWN, 8, 0.25f, 0.25f);
+  finger(SDL_FINGERDOWN, 9, 0.75f, 0.75f);
+  t.frames(1);
+  EXPECT_EQ(Input::presses().size(), 3u);
+  finger(SDL_FINGERMOTION, 8, 0.5f, 0.25f);
+  finger(SDL_FINGERUP, 9, 0.75f, 0.75f);
+  t.frames(1);
+  EXPECT_TRUE(pressAt(Vec2(kW / 2, kH / 4))) << "a finger's press follows it";
+  EXPECT_FALSE(pressAt(Vec2(kW * 3 / 4, kH * 3 / 4))) << "a lifted finger's press ends";
+  EXPECT_TRUE(Input::pointerHeld()) << "the first finger is still the pointer";
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = renderer->window().id();
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  t.frames(1);
+  EXPECT_FALSE(pressAt(Vec2(kW / 2, kH / 4))) << "no finger stays down while another window has focus";
+  EXPECT_FALSE(Input::pointerHeld());
+}
+
 TEST_F(InputPumpTest, TiltKeysLeanTheAccelerometer) {
   EXPECT_EQ(Input::acceleration().x, 0.0f);
   key(SDLK_q, true);

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tr {
 namespace {
@@ -15,6 +17,9 @@ struct InputState {
   float scroll = 0;
   Vec3 accel{0, -1, 0};
   std::map<std::string, float, std::less<>> forced;
+  std::vector<Press> presses;
+  uint64_t nextPress = 1;
+  uint64_t pointerPress = 0;  // the press the pointer holds, 0 = none
 };
 InputState& st() {
   return engineLocal<InputState>();
@@ -40,11 +45,14 @@ bool Input::pointerHeld() { return st().pointerHeld; }
 bool Input::pointerDown() { return st().pointerDown; }
 bool Input::pointerUp() { return st().pointerUp; }
 Vec3 Input::acceleration() { return st().accel; }
+const std::vector<Press>& Input::presses() { return st().presses; }
 
 void Input::beginFrame() {
   auto& s = st();
   s.down.fill(false);
   s.pointerDown = s.pointerUp = false;
+  std::erase_if(s.presses, [](const Press& p) { return p.ended; });
+  for (Press& p : s.presses) p.began = false;
   s.delta = Vec2(0);
   s.scroll = 0;
 }
@@ -61,6 +69,32 @@ void Input::setPointer(Vec2 p, bool held) {
   if (!held && s.pointerHeld) s.pointerUp = true;
   s.pointer = p;
   s.pointerHeld = held;
+  if (held && !s.pointerPress) s.pointerPress = pressBegin(p);
+  else if (held) pressMove(s.pointerPress, p);
+  else if (s.pointerPress) pressEnd(std::exchange(s.pointerPress, 0), p);
+}
+
+uint64_t Input::pressBegin(Vec2 p) {
+  auto& s = st();
+  Press press;
+  press.id = s.nextPress++;
+  press.position = p;
+  press.began = true;
+  s.presses.push_back(press);
+  return press.id;
+}
+
+void Input::pressMove(uint64_t id, Vec2 p) {
+  for (Press& press : st().presses)
+    if (press.id == id && !press.ended) press.position = p;
+}
+
+void Input::pressEnd(uint64_t id, Vec2 p) {
+  for (Press& press : st().presses)
+    if (press.id == id && !press.ended) {
+      press.position = p;
+      press.ended = true;
+    }
 }
 
 // Pointer axes are in the engine's usual units: a window pixel of movement

@@ -72,8 +72,13 @@ void SdlInput::handle(const SDL_Event& e, const Window& window, Result& result) 
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
         result.resized = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys released while another window has focus never arrive.
+        // Keys, buttons and fingers released while another window has focus never arrive.
         for (int k = 0; k < int(Key::Count); ++k) Input::setKey(Key(k), false);
+        for (auto& [finger, press] : otherFingers_) Input::pressEnd(press, Input::pointerPosition());
+        otherFingers_.clear();
+        if (Input::pointerHeld()) Input::setPointer(Input::pointerPosition(), false);
+        finger_ = -1;
+        mouseHeld_ = false;
       }
       break;
     case SDL_KEYDOWN:
@@ -102,9 +107,26 @@ void SdlInput::handle(const SDL_Event& e, const Window& window, Result& result) 
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.type == SDL_FINGERDOWN && finger_ < 0) finger_ = int64_t(e.tfinger.fingerId);
-      if (int64_t(e.tfinger.fingerId) != finger_) break;
       // Finger positions are 0..1 of the window.
       const Vec2 p(e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height()));
+      if (int64_t(e.tfinger.fingerId) != finger_) {
+        // Another finger: a press of its own (a pedal held while the
+        // first finger turns the wheel), not the pointer.
+        const int64_t id = int64_t(e.tfinger.fingerId);
+        auto it = otherFingers_.find(id);
+        if (e.type == SDL_FINGERDOWN) {
+          if (it != otherFingers_.end()) Input::pressEnd(it->second, p);
+          otherFingers_[id] = Input::pressBegin(p);
+        } else if (it != otherFingers_.end()) {
+          if (e.type == SDL_FINGERMOTION) {
+            Input::pressMove(it->second, p);
+          } else {
+            Input::pressEnd(it->second, p);
+            otherFingers_.erase(it);
+          }
+        }
+        break;
+      }
       const bool held = e.type != SDL_FINGERUP;
       if (e.type == SDL_FINGERMOTION)
         Input::addPointerDelta(Vec2(e.tfinger.dx * float(window.width()), e.tfinger.dy * float(window.height())));

@@ -1,10 +1,12 @@
 // Reads the window's SDL events into Input once a frame: keys (arrows,
 // WASD, Space, R, Escape, Return, F1, F3; Q and E tilt the emulated
 // accelerometer left and right), the mouse or the first touch finger as
-// the pointer (in drawable pixels, y down), pointer motion and the wheel.
+// the pointer (in drawable pixels, y down), every further finger as a press
+// of its own, pointer motion and the wheel.
 // Window-level events (close, resize) are reported to the caller.
 #pragma once
 #include <cstdint>
+#include <map>
 
 #include "platform/core/math.h"
 
@@ -29,6 +31,7 @@ class SdlInput {
 
  private:
   int64_t finger_ = -1;  // the touch finger acting as the pointer, -1 = none
+  std::map<int64_t, uint64_t> otherFingers_;  // further fingers: SDL finger id -> press id
   bool mouseHeld_ = false;
   float tilt_ = 0;  // emulated accelerometer x
 };

@@ -9,31 +9,58 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace tr {
 TR_REGISTER(DriveButton)
 TR_REGISTER(SteeringWheel)
 
+namespace {
+const Press* findPress(uint64_t id) {
+  for (const Press& p : Input::presses())
+    if (p.id == id) return &p;
+  return nullptr;
+}
+Vec2 canvasAt(const Press& p) { return UiScreen::toCanvas(p.position, 720); }
+}  // namespace
+
 void DriveButton::update() {
   auto* b = gameObject().getComponent<Button>();
-  bool held = b && b->interactable && b->pressed && Input::pointerHeld();
+  std::erase_if(holding_, [](uint64_t id) {
+    const Press* p = findPress(id);
+    return !p || p->ended;
+  });
+  for (const Press& p : Input::presses())
+    if (b && p.began && !p.ended && UiSystem::hitTest(canvasAt(p)) == b) holding_.push_back(p.id);
+  bool held = b && b->interactable && !holding_.empty();
+  if (b) b->pressed = held;
   VirtualControls::setHeld(control, held);
 }
 
-void DriveButton::onDisable() { VirtualControls::setHeld(control, false); }
+void DriveButton::onDisable() {
+  holding_.clear();
+  VirtualControls::setHeld(control, false);
+}
 
 void SteeringWheel::update() {
   auto* rt = gameObject().getComponent<RectTransform>();
-  Vec2 p = UiScreen::toCanvas(Input::pointerPosition(), 720);
-  if (Input::pointerDown() && rt && rt->rect().contains(p)) {
-    dragging_ = true;
-    startX_ = p.x;
-    startValue_ = value;
+  const Press* mine = findPress(press_);
+  if (!mine || mine->ended) {
+    press_ = 0;
+    mine = nullptr;
   }
-  if (!Input::pointerHeld()) dragging_ = false;
+  if (!mine && rt)
+    for (const Press& p : Input::presses())
+      if (p.began && !p.ended && rt->rect().contains(canvasAt(p))) {
+        press_ = p.id;
+        mine = &p;
+        startX_ = canvasAt(p).x;
+        startValue_ = value;
+        break;
+      }
   float dt = Time::current() ? Time::current()->unscaledDeltaTime() : 0.02f;
-  if (dragging_) {
-    value = std::clamp(startValue_ + (p.x - startX_) / dragRange, -1.f, 1.f);
+  if (mine) {
+    value = std::clamp(startValue_ + (canvasAt(*mine).x - startX_) / dragRange, -1.f, 1.f);
   } else {
     float back = returnSpeed * dt;
     value = std::abs(value) <= back ? 0 : value - back * (value > 0 ? 1 : -1);
@@ -43,6 +70,7 @@ void SteeringWheel::update() {
 }
 
 void SteeringWheel::onDisable() {
+  press_ = 0;
   value = 0;
   VirtualControls::setWheel(0);
 }

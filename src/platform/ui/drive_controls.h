@@ -1,9 +1,13 @@
 // On-screen driving controls. DriveButton holds one control ("left",
-// "right", "accelerate", "brake") while the pointer presses its button.
-// SteeringWheel is dragged sideways to steer and springs back when let go;
-// its object turns with it.
+// "right", "accelerate", "brake") while a press that began on its button
+// is down. SteeringWheel is dragged sideways by the press that began on it
+// and springs back when that press is lifted; its object turns with it.
+// Each follows its own presses, so a pedal can be held with one finger
+// while another turns the wheel.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -17,6 +21,9 @@ class DriveButton : public Component {
   void update() override;
   void onDisable() override;
   static void reflect(TypeBuilder<DriveButton>& t) { t.field("control", &DriveButton::control); }
+
+ private:
+  std::vector<uint64_t> holding_;  // presses that began on the button and are still down
 };
 
 class SteeringWheel : public Component {
@@ -35,7 +42,7 @@ class SteeringWheel : public Component {
   }
 
  private:
-  bool dragging_ = false;
+  uint64_t press_ = 0;  // the press turning the wheel, 0 = none
   float startX_ = 0, startValue_ = 0;
 };
 
