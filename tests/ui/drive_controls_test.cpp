@@ -4,9 +4,13 @@
 // a control, and presses that vanish with an input reset.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/input/input.h"
 #include "platform/input/virtual_controls.h"
+#include "platform/ui/button.h"
 #include "platform/ui/drive_controls.h"
+#include "platform/ui/ui_input_system.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_engine.h"
 
@@ -36,9 +40,12 @@ class DriveControls : public ::testing::Test {
                        {rectAt(kGas.x, 720 - kGas.y, 140, 200), {{"type", "Image"}}, {{"type", "Button"}},
                         {{"type", "DriveButton"}, {"control", "accelerate"}}}}},
                      {{"name", "Wheel"},
-                      {"components", {rectAt(kWheel.x, 720 - kWheel.y, 230, 230), {{"type", "Image"}}, {{"type", "SteeringWheel"}}}}}}}};
+                      {"components",
+                       {rectAt(kWheel.x, 720 - kWheel.y, 230, 230), {{"type", "Image"}}, {{"type", "Button"}},
+                        {{"type", "SteeringWheel"}}}}}}}};
     t.writeScene("S", {{"objects", {canvas}}});
     t.setScenes({"S"});
+    t.engine->addSystem(std::make_unique<UiInputSystem>());
     ASSERT_TRUE(t.engine->scenes().loadNow(0));
     t.frames(1);
     wheel = UiSystem::findPath("Canvas/Wheel")->getComponent<SteeringWheel>();
@@ -88,6 +95,8 @@ TEST_F(DriveControls, LettingGoOfTheWheelAndPressingThePedalInOneFrame) {
   Input::setPointer(kGas, true);
   frames(1);
   EXPECT_EQ(VirtualControls::throttle(), 1.f) << "the new press holds the pedal";
+  EXPECT_FALSE(UiSystem::findPath("Canvas/Wheel")->getComponent<Button>()->pressed) << "the old press let go of its button";
+  EXPECT_TRUE(UiSystem::findPath("Canvas/Gas")->getComponent<Button>()->pressed);
   EXPECT_LE(wheel->value, -0.4f) << "the wheel is not dragged to where the pointer went";
   frames(10);
   EXPECT_GT(wheel->value, -0.4f);

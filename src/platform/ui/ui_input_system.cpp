@@ -25,6 +25,16 @@ void UiInputSystem::beginFrame() {
   Vec2 p = UiScreen::toCanvas(Input::pointerPosition(), 720);
   if (float wheel = Input::getAxis("Mouse ScrollWheel"); wheel != 0)
     if (ScrollRect* s = scrollAt(p)) s->scrollBy({0, -wheel * 10 * s->wheelStep});
+  bool up = Input::pointerUp();
+  if (Input::pointerDown() && up && Input::pointerHeld()) {
+    // Let go and pressed again within one frame: the old press ends first
+    // (no tap: where it was let go is not known), then the new one begins.
+    if (GameObject* po = pressedButton_.get())
+      if (auto* b = po->getComponent<Button>()) b->pressed = false;
+    pressedButton_.reset();
+    dragScroll_.reset();
+    up = false;
+  }
   if (Input::pointerDown()) {
     downAt_ = last_ = p;
     dragging_ = false;
@@ -40,7 +50,7 @@ void UiInputSystem::beginFrame() {
         if (auto* s = so->getComponent<ScrollRect>()) s->scrollBy({-(p.x - last_.x), p.y - last_.y});
     last_ = p;
   }
-  if (Input::pointerUp()) {
+  if (up) {
     GameObject* po = pressedButton_.get();
     if (po)
       if (auto* b = po->getComponent<Button>()) b->pressed = false;
