@@ -1,5 +1,6 @@
 """Small pictures of each sky for the sky cards: a graded sky, its sun or moon, and the land it
-sits over (city blocks, snowy peaks, dunes, green hills with a tree, a starry night)."""
+sits over (city blocks, snowy peaks, dunes, green hills with a tree, a starry night). The land
+strip and the tree take the sky's ground look ("ground" in skies.json), as the level will show."""
 
 W, H = 192, 170          # the picture, placed by its top edge 12 below the card's top
 GROUND = 34              # the land strip at the bottom
@@ -32,9 +33,23 @@ def _peak(name, cx, base, width, height, color, cap=None, slices=10):
     return parts
 
 
+SUN = 0.75                # about what the level's sun adds to the sky's ambient on open ground
+
+
+def _look(s, material, fallback):
+    """The colour the sky gives a ground or foliage material as the level lights it (the sky's
+    ambient and the sun), or the fallback."""
+    c = s.get("ground", {}).get(material)
+    if c is None:
+        return fallback
+    tint, ambient = _hex(c), _hex(s.get("ambient", "#7a7f8a"))
+    return "#" + "".join("%02x" % min(255, round(tint[i] * (ambient[i] / 255 + SUN))) for i in range(3))
+
+
 def _land(kind, s):
-    g = s["bottom"]
-    far = _mix(s["horizon"], g, 0.55)
+    g = s["bottom"]                     # blocks and rock
+    land = _look(s, "ground", g)        # dunes, hills: the ground the level shows
+    far = _mix(s["horizon"], land, 0.55)
     parts = []
     if kind == "City":
         for i, (x, w, h) in enumerate([(4, 26, 62), (32, 20, 88), (54, 30, 50), (86, 22, 104), (110, 28, 70),
@@ -47,19 +62,19 @@ def _land(kind, s):
         parts += _peak("PeakB", 128, GROUND, 128, 112, g, "#ffffff")
     elif kind == "Desert":
         parts.append(_o("DuneFar", 0, GROUND - 14, 124, 40, far, 20))
-        parts.append(_o("DuneNear", 66, GROUND - 18, 126, 46, _mix(g, s["horizon"], 0.25), 23))
+        parts.append(_o("DuneNear", 66, GROUND - 18, 126, 46, _mix(land, s["horizon"], 0.25), 23))
         parts.append(_o("Cactus", 38, GROUND, 8, 34, "#5c7a3a", 4))
         parts.append(_o("CactusArm", 30, GROUND + 14, 22, 7, "#5c7a3a", 3))
     elif kind == "Meadows":
-        parts.append(_o("HillFar", 0, GROUND - 20, 140, 54, _mix(g, s["horizon"], 0.35), 27))
-        parts.append(_o("HillNear", 74, GROUND - 24, 118, 58, _mix(g, "#2f6a2a", 0.2), 29))
+        parts.append(_o("HillFar", 0, GROUND - 20, 140, 54, _mix(land, s["horizon"], 0.35), 27))
+        parts.append(_o("HillNear", 74, GROUND - 24, 118, 58, _mix(land, "#2f6a2a", 0.2), 29))
         parts.append(_o("Trunk", 150, GROUND + 18, 6, 22, "#6b4a2e"))
-        parts.append(_o("Crown", 138, GROUND + 34, 30, 30, "#2f7a34", 15))
+        parts.append(_o("Crown", 138, GROUND + 34, 30, 30, _look(s, "tree_leaf", "#2f7a34"), 15))
     elif kind == "Night":
         for i, (x, y) in enumerate([(18, 150), (44, 128), (70, 158), (96, 136), (120, 160), (150, 140),
                                     (176, 156), (30, 104), (132, 116), (84, 110)]):
             parts.append(_o("Star%d" % i, x, y, 3, 3, "#e8ecff"))
-        parts.append(_o("Hill", 0, GROUND - 18, 192, 40, "#121a33", 20))
+        parts.append(_o("Hill", 0, GROUND - 18, 192, 40, _mix(land, "#121a33", 0.5), 20))
     return parts
 
 
@@ -75,7 +90,7 @@ def preview(kind, s):
              "City": ("Sun", 34, 110, 24, "#eef0f2")}.get(kind, ("Sun", 150, 118, 30, "#fff4c2"))
     name, x, y, d, c = light
     parts.append(_o(name, x, y, d, d, c, d / 2))
-    parts.append(_o("Ground", 0, 0, W, GROUND, s["bottom"]))
+    parts.append(_o("Ground", 0, 0, W, GROUND, _look(s, "ground", s["bottom"])))
     parts += _land(kind, s)
     return {"name": "Preview", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],

@@ -34,10 +34,19 @@ struct Library {
   // folder (tests run several in one process) reads its own materials.
   std::optional<std::string> loadedFrom;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
+  // The scene-wide recolouring in force, and what it replaced.
+  Material::Recolouring recolouring;
+  struct Replaced {
+    std::shared_ptr<Material> material;
+    Color original, given;
+  };
+  std::vector<Replaced> replaced;
+
   void load() {
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
     if (loadedFrom == dir) return;
     loadedFrom = dir;
+    putBack();
     byName.clear();
     std::error_code ec;
     std::vector<std::string> files;
@@ -45,6 +54,26 @@ struct Library {
       if (e.path().extension() == ".json") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     for (auto& f : files) loadFile(f);
+    recolour();
+  }
+  // Newest first, so a name given twice ends with its colour from the file.
+  void putBack() {
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
+      if (it->material->color == it->given) it->material->color = it->original;
+    replaced.clear();
+  }
+  std::vector<std::string> recolour() {
+    std::vector<std::string> unknown;
+    for (const auto& [name, colour] : recolouring) {
+      auto it = byName.find(name);
+      if (it == byName.end()) {
+        unknown.push_back(name);
+        continue;
+      }
+      replaced.push_back({it->second, it->second->color, colour});
+      it->second->color = colour;
+    }
+    return unknown;
   }
   void loadFile(const std::string& file) {
     nlohmann::json doc;
@@ -85,6 +114,14 @@ std::shared_ptr<Material> Material::named(const std::string& name, std::string* 
     return nullptr;
   }
   return it->second;
+}
+
+std::vector<std::string> Material::recolourShared(const Recolouring& colours) {
+  Library& l = lib();
+  l.load();
+  l.putBack();
+  l.recolouring = colours;
+  return l.recolour();
 }
 
 bool FieldTraits<std::shared_ptr<Material>>::load(const nlohmann::json& j, std::shared_ptr<Material>& v,

@@ -8,6 +8,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/field_traits.h"
 #include "platform/core/math.h"
@@ -26,6 +28,17 @@ class Material {
   std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
   // The shared material of that name from the library (null + logged error if none).
   static std::shared_ptr<Material> named(const std::string& name, std::string* error = nullptr);
+
+  // A scene-wide recolouring of shared library materials (the sky's ground
+  // and foliage look). First puts back the colours the previous recolouring
+  // replaced, on every material still showing the colour it was given (one
+  // that something else has repainted since keeps its paint), then gives
+  // each named material its colour. An empty list only puts colours back.
+  // The recolouring stays with the engine's library: a library read again
+  // (another asset folder) gets it too. Returns the names the library does
+  // not hold; those are left out.
+  using Recolouring = std::vector<std::pair<std::string, Color>>;
+  static std::vector<std::string> recolourShared(const Recolouring& colours);
 };
 
 template <>
