@@ -100,6 +100,20 @@ class AdKitTest : public ::testing::Test {
     }
     return true;
   }
+  // Right after InitAds, before any frame: waits in real time, running no
+  // frame, until the primary network's start report (from its worker
+  // thread) is queued for the main loop, so the next frame takes it in. The
+  // worker runs whenever the machine lets it, on a busy one many frames
+  // late; waiting here keeps a test on the same frames whatever the load,
+  // with no "isAdsInit: True" landing in the middle of what it watches.
+  bool awaitPrimaryReport(double wallSeconds = 5) {
+    auto start = std::chrono::steady_clock::now();
+    while (platform->mainThread().pending() == 0) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(wallSeconds)) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+  }
   // Starts both networks and waits for the requests and their loads.
   void startAndLoad() {
     starter().InitAds();

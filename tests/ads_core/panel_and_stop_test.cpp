@@ -14,6 +14,7 @@ class PanelAds : public AdKitTest {
     AdKitTest::SetUp();
     AdSimConfig sim = AdSimConfig::forTests();
     sim.secondary.fill = AdFillRule::only({"video"});
+    sim.primary.initDelaySeconds = primaryInitDelay;
     platform->setSim(sim);
     nlohmann::json cfg = fullConfig();
     cfg["SplashLoadingAdsOnOff"] = false;
@@ -22,8 +23,12 @@ class PanelAds : public AdKitTest {
     for (const char* k : {"FailAds", "PauseAds", "CompleteAds", "LevelLoadingAds", "ExitAds"}) cfg[k] = "Z";
     ASSERT_NO_FATAL_FAILURE(loadKit(cfg));
     starter().InitAds();
+    ASSERT_TRUE(awaitPrimaryReport()) << "the primary network never reported its start";
     ASSERT_TRUE(until([&] { return platform->secondary().isReady("video"); }));
+    ASSERT_TRUE(AdsDataManager::isAdsInit);
   }
+  // Wall-clock seconds the primary network takes to report its start.
+  double primaryInitDelay = 0;
   GameObject* panel(PanelType type, ShowStatus status, bool active) {
     GameObject* p = te->engine->createObject("Panel");
     p->setActive(active);
@@ -64,13 +69,21 @@ TEST_F(PanelAds, OnPanelHiddenDoesNothingWhenShownAndFiresWhenHidden) {
   EXPECT_EQ(shows(), 1u);
 }
 
+// Every line a capture holds, for a failure message.
+std::string linesOf(const LogCapture& log) {
+  std::string all;
+  for (auto& l : log.lines()) all += "\n  " + l.context + ": " + l.message;
+  return all;
+}
+
 TEST_F(PanelAds, APanelTypeOutsideTheTableDoesNothingAndAMissingControllerIsLogged) {
   GameObject* p = panel(PanelType(9), ShowStatus::OnPanelShown, false);
   LogCapture log;
   p->setActive(true);
   EXPECT_EQ(shows(), 0u);
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(log.lines().empty()) << linesOf(log);
 
+  ASSERT_TRUE(AdsController::Instance);
   te->world().destroy(AdsController::Instance->gameObject().ref());
   frames(1);
   GameObject* q = panel(PanelType::Fail, ShowStatus::OnPanelShown, false);
@@ -79,6 +92,24 @@ TEST_F(PanelAds, APanelTypeOutsideTheTableDoesNothingAndAMissingControllerIsLogg
   bool fromPanel = false;
   for (auto& l : log.lines()) fromPanel |= l.context.find("PanelAdsController") != std::string::npos;
   EXPECT_TRUE(fromPanel);
+}
+
+// The primary network reporting its start a good while after the secondary
+// video is ready, as a worker thread held back by a busy machine does.
+class PanelAdsSlowPrimaryStart : public PanelAds {
+ protected:
+  PanelAdsSlowPrimaryStart() { primaryInitDelay = 0.1; }
+};
+
+TEST_F(PanelAdsSlowPrimaryStart, APanelMeetsBothNetworksStartedAndAQuietLog) {
+  EXPECT_TRUE(AdsDataManager::isAdsInit);
+  EXPECT_EQ(platform->mainThread().pending(), 0u) << "nothing of the start is left to arrive";
+  EXPECT_FALSE(config().smallBanner) << "waiting for the report ran no game time: the requests are still to come";
+  GameObject* p = panel(PanelType(9), ShowStatus::OnPanelShown, false);
+  LogCapture log;
+  p->setActive(true);
+  EXPECT_EQ(shows(), 0u);
+  EXPECT_TRUE(log.lines().empty()) << linesOf(log);
 }
 
 TEST_F(AdKitTest, AdStopGameFreezesTimeAndAudioHidesTheBannersAndGivesThemBack) {
