@@ -1,0 +1,106 @@
+// The level's on-screen controls, pressed where the player sees them: in
+// each steering scheme the pedals and that scheme's arrows or wheel hold
+// their control, two at once, and the car answers.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "level/GameManager.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_controls.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "support/test_engine.h"
+
+namespace tr::test {
+namespace {
+
+class OnScreenControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Input::reset();
+    VirtualControls::reset();
+  }
+  void TearDown() override {
+    Input::reset();
+    VirtualControls::reset();
+    VehicleController::steerByWheel = true;
+    VehicleController::steerByAccelerometer = false;
+  }
+  void load(bool wheel) {
+    VehicleController::steerByWheel = wheel;
+    VehicleController::steerByAccelerometer = false;
+    ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
+    installPhysics(*t.engine);
+    t.engine->prefs().setInt("Mode", 0);
+    t.engine->prefs().setInt("Level", 1);
+    t.engine->prefs().setInt("ControlSelected", wheel ? 0 : 1);
+    ASSERT_TRUE(t.engine->scenes().loadNow(t.engine->scenes().buildIndexOf("Level")));
+    frames(30);
+  }
+  // Window pixels (y down) of the centre of a HUD object.
+  Vec2 centreOf(const std::string& path) {
+    GameObject* o = UiSystem::findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) return Vec2(-1);
+    EXPECT_TRUE(o->activeInHierarchy()) << path;
+    UiRect r = o->getComponent<RectTransform>()->rect();
+    Vec2 c = r.center();
+    return Vec2(c.x, 720 - c.y);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      t.frames(1);
+      Input::beginFrame();
+    }
+  }
+  TestEngine t{TR_ASSET_DIR};
+};
+
+TEST_F(OnScreenControls, ThePedalsAndArrowsHoldTheirControlsTogether) {
+  load(false);
+  const std::string base = "Canvas/HUD/DriveControls/";
+  struct Case {
+    const char* path;
+    const char* control;
+  };
+  for (Case c : {Case{"Pedals/Gas", "accelerate"}, Case{"Pedals/Brake", "brake"}, Case{"ButtonControls/Left", "left"},
+                 Case{"ButtonControls/Right", "right"}}) {
+    SCOPED_TRACE(c.path);
+    uint64_t id = Input::pressBegin(centreOf(base + c.path));
+    frames(1);
+    EXPECT_TRUE(VirtualControls::held(c.control));
+    Input::pressEnd(id, centreOf(base + c.path));
+    frames(1);
+    EXPECT_FALSE(VirtualControls::held(c.control));
+  }
+  GameObject* car = GameManager::Instance->activeCar().get();
+  auto* vc = car->getComponent<VehicleController>();
+  Input::pressBegin(centreOf(base + "Pedals/Gas"));
+  frames(60);
+  Input::pressBegin(centreOf(base + "ButtonControls/Right"));
+  frames(5);
+  EXPECT_GT(vc->throttle, 0.f);
+  EXPECT_GT(vc->steer, 0.f) << "gas and the right arrow at once";
+}
+
+TEST_F(OnScreenControls, TheWheelTurnsWhileTheGasIsHeld) {
+  load(true);
+  const std::string base = "Canvas/HUD/DriveControls/";
+  Vec2 wheel = centreOf(base + "WheelControls/SteeringWheel");
+  Input::pressBegin(centreOf(base + "Pedals/Gas"));
+  Input::setPointer(wheel, true);
+  frames(1);
+  Input::setPointer(wheel - Vec2(150, 0), true);
+  frames(20);
+  EXPECT_FLOAT_EQ(VirtualControls::wheel(), -1.f);
+  GameObject* car = GameManager::Instance->activeCar().get();
+  auto* vc = car->getComponent<VehicleController>();
+  EXPECT_GT(vc->throttle, 0.f);
+  EXPECT_LT(vc->steer, 0.f);
+}
+
+}  // namespace
+}  // namespace tr::test
