@@ -137,7 +137,19 @@ RoadPlan planMode1Level(int level) {
     if (p.addRuns({0, 0}, windingRuns(rng, approach + main, maxRun, maxSide))) break;
   }
   if (p.cells.empty()) p.addRuns({0, 0}, {{Heading::North, approach + main}});
-  p.mainStart = std::min(approach, p.size() - 3);
+  // The mode-0 road starts on a straight: the spawn cell and the cell before
+  // it run one way, so the approach meets the start end-on (where mode 0
+  // closes it off) and never at a corner that would read as a junction.
+  // The nearest such cell to the planned length of the approach is taken.
+  int planned = std::min(approach, p.size() - 3);
+  p.mainStart = planned;
+  for (int k = 0; k < p.size(); ++k) {
+    int i = planned + (k % 2 ? -(k + 1) / 2 : k / 2);
+    if (i >= 2 && i < p.size() - 4 && p.isStraight(i - 1) && p.isStraight(i)) {
+      p.mainStart = i;
+      break;
+    }
+  }
   p.finishCell = p.size() - 1;
   p.reserved = {0, p.mainStart};
   p.extendStraight(2);  // run-out past the finish line
