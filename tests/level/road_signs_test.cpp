@@ -268,8 +268,7 @@ TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardIsSolid) {
   ASSERT_TRUE(in.good());
   json o = json::parse(in)["object"];
   const json* arrows = child(o, "Arrows");
-  const json* board = child(o, "Board");
-  ASSERT_TRUE(arrows && board);
+  ASSERT_TRUE(arrows);
   // Each arrow is a stack of bars whose middle one reaches furthest to +x.
   const json& parts = (*component(*arrows, "MeshRenderer"))["mesh"]["parts"];
   float middle = 0, outer = 0;
@@ -284,10 +283,11 @@ TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardIsSolid) {
   ASSERT_GT(nm, 0);
   ASSERT_GT(no, 0);
   EXPECT_GT(middle / float(nm), outer / float(no) + 0.2f);
-  const json* box = component(*board, "BoxCollider");
-  ASSERT_TRUE(box);
+  const json* box = component(o, "BoxCollider");
+  ASSERT_TRUE(box) << "the board on its posts is solid";
   EXPECT_FALSE(box->value("isTrigger", false));
-  EXPECT_FALSE(o.contains("tag") || board->contains("tag"));
+  EXPECT_TRUE(component(o, "MeshRenderer"));
+  EXPECT_FALSE(o.contains("tag") || arrows->contains("tag")) << "and no hit";
 }
 
 // The real level scene: mode 0 finds its road closed just behind the car,

@@ -76,23 +76,21 @@ Json buildRoadEnd(const RoadPlan& p, int cell, Heading side, const std::string& 
   // Solid, and untagged on purpose: driving into the end of the road stops
   // the car but is no hit.
   doc::addComponent(end, doc::boxCollider({s, 1.6f, 0.3f}, {0, 0.8f, 0}));
-  doc::addChild(end, doc::visualBox("Board", {0, 1.0f, 0}, {s - 0.6f, 0.7f, 0.1f}, "road_end"));
+  // The white board on its posts is one mesh, the red stripes another.
+  auto part = [](glm::vec3 size, glm::vec3 centre) { return Json{{"size", doc::vec(size)}, {"center", doc::vec(centre)}}; };
+  float width = s - 0.6f, px = s * 0.5f - 0.4f;
+  doc::addComponent(end, doc::renderer({{"shape", "boxes"},
+                                        {"parts", Json::array({part({width, 0.7f, 0.1f}, {0, 1.0f, 0}),
+                                                               part({0.2f, 1.5f, 0.2f}, {-px, 0.65f, 0}),
+                                                               part({0.2f, 1.5f, 0.2f}, {px, 0.65f, 0})})}},
+                                       "road_end"));
   Json stripes = Json::array();
-  int count = int((s - 0.6f) / 1.2f);
-  for (int k = 0; k < count; ++k) {
-    float x = -(s - 0.6f) * 0.5f + (float(k) + 0.5f) * (s - 0.6f) / float(count);
-    stripes.push_back({{"size", doc::vec({0.55f, 0.72f, 0.14f})}, {"center", doc::vec({x, 0, 0})}});
-  }
+  int count = int(width / 1.2f);
+  for (int k = 0; k < count; ++k)
+    stripes.push_back(part({0.55f, 0.72f, 0.14f}, {-width * 0.5f + (float(k) + 0.5f) * width / float(count), 0, 0}));
   Json st = doc::object("Stripes", {0, 1.0f, 0});
   doc::addComponent(st, doc::renderer({{"shape", "boxes"}, {"parts", stripes}}, "road_end_stripe"));
   doc::addChild(end, std::move(st));
-  float px = s * 0.5f - 0.4f;
-  Json posts = doc::object("Posts", {0, 0, 0});
-  doc::addComponent(posts, doc::renderer({{"shape", "boxes"},
-                                          {"parts", Json::array({{{"size", doc::vec({0.2f, 1.5f, 0.2f})}, {"center", doc::vec({-px, 0.65f, 0})}},
-                                                                 {{"size", doc::vec({0.2f, 1.5f, 0.2f})}, {"center", doc::vec({px, 0.65f, 0})}}})}},
-                                         "sign_post"));
-  doc::addChild(end, std::move(posts));
   return end;
 }
 
