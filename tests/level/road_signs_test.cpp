@@ -35,6 +35,7 @@ const Case kCases[] = {{"Mode1Level", 1},  {"Mode1Level", 2},   {"Mode1Level", 7
                        {"Mode3Layout", 1},  {"Mode3Layout", 9}, {"Mode3Layout", 20}};
 
 std::string nameOf(const Case& c) { return std::string(c.set) + "/" + std::to_string(c.level); }
+void PrintTo(const Case& c, std::ostream* os) { *os << nameOf(c); }
 RoadPlan planOf(const Case& c) {
   std::string s = c.set;
   return s == "Mode1Level" ? planMode1Level(c.level) : s == "Mode2Layout" ? planCircuit(c.level) : planRace(c.level);
