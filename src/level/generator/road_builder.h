@@ -1,6 +1,7 @@
 // Turns a road plan into the objects of a prefab document: road tiles with
-// kerbs, obstacles, coin groups, pads, the finish line, checkpoints, spawn
-// points, scenery and the driving route. Tiles are one grid cell each
+// kerbs, chevron boards at the corners, road-ends where a road stops,
+// obstacles, coin groups, pads, the finish line, checkpoints, spawn points,
+// scenery and the driving route. Tiles are one grid cell each
 // (12-14 m), never one large slab.
 #pragma once
 #include <string>
