@@ -88,10 +88,14 @@ void LevelLayout::update() {
 void LevelLayout::handOver() {
   handedOver_ = true;
   GameManager* gm = gameManager.get();
+  int mode = Prefs::getInt(keys::Mode);
+  GameObject* level = layout_ ? layout_.get() : gm ? gm->activeLevel().get() : nullptr;
+  // The parts of a level that only this mode uses (modes 0 and 1 share
+  // their levels: "Mode0Only" closes the approach behind the mode-0 start).
+  if (level)
+    if (GameObject* only = level->findChild("Mode" + std::to_string(mode) + "Only")) only->setActive(true);
   GameObject* car = gm ? gm->activeCar().get() : nullptr;
   if (!car) return;
-  int mode = Prefs::getInt(keys::Mode);
-  GameObject* level = layout_ ? layout_.get() : gm->activeLevel().get();
   LevelRoute* r = level ? level->getComponent<LevelRoute>() : nullptr;
   if (!r) {
     logError("the level has no LevelRoute; the autopilot has nothing to drive");

@@ -8,7 +8,8 @@
 //  - once the level runs, hands the level's route to the active car's
 //    vehicle controller (the autopilot drives it) and mounts the rear-view
 //    cameras on that car; puts the fireworks on the finish line and the
-//    follow camera behind the car.
+//    follow camera behind the car; turns on the level's parts that only
+//    the stored mode uses (a child "Mode<n>Only", e.g. "Mode0Only").
 #pragma once
 #include <vector>
 

@@ -53,6 +53,8 @@ Json mode1LevelDocument(int level) {
   doc::addChild(root, spawnPoint(plan, "Spawn_Point", plan.mainStart));
   doc::addChild(root, spawnPoint(plan, "Spawn_Point1", 0));
   doc::addChild(root, buildRoad(plan));
+  doc::addChild(root, buildChevrons(plan));
+  doc::addChild(root, buildMode0Start(plan));
   doc::addChild(root, buildObstacles(plan));
   addCoinsAndPads(root, plan);
   doc::addChild(root, buildFinish(plan, "Finish", "Finish", true));
@@ -71,6 +73,7 @@ Json circuitLayoutDocument(int level) {
   Json root = doc::object(rootName, {0, 0, 0});
   doc::addChild(root, spawnPoint(plan, "Spawn_Point", 1));
   doc::addChild(root, buildRoad(plan));
+  doc::addChild(root, buildChevrons(plan));
   doc::addChild(root, buildObstacles(plan));
   addCoinsAndPads(root, plan);
   int count = int(plan.checkpoints.size());
@@ -93,6 +96,7 @@ Json raceLayoutDocument(int level) {
   Json root = doc::object(rootName, {0, 0, 0});
   doc::addChild(root, spawnPoint(plan, "Spawn_Point", 0));
   doc::addChild(root, buildRoad(plan));
+  doc::addChild(root, buildChevrons(plan));
   addCoinsAndPads(root, plan);
   doc::addChild(root, buildFinish(plan, "Finish", "Finish_Point", true));
   doc::addChild(root, buildScenery(plan, rng, themeFor(level * 10 + 3)));

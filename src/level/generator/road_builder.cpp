@@ -52,7 +52,73 @@ Json gate(const RoadPlan& p, int cell, const std::string& name, const std::strin
   return g;
 }
 
+// A kerb along the `side` edge of cell i.
+Json kerb(const RoadPlan& p, int i, Heading side) {
+  float s = p.cellSize, half = s * 0.5f;
+  glm::vec3 out = stepVec(side);
+  glm::vec3 pos = p.centre(i, kKerbHeight * 0.5f) + out * (half - kKerbThickness * 0.5f);
+  glm::vec3 size = side == Heading::North || side == Heading::South ? glm::vec3(s, kKerbHeight, kKerbThickness)
+                                                                    : glm::vec3(kKerbThickness, kKerbHeight, s);
+  Json k = doc::object("Kerb", pos);
+  doc::addComponent(k, doc::boxRenderer(size, i % 2 ? "kerb_white" : "kerb_red"));
+  doc::addComponent(k, doc::boxCollider(size));
+  return k;
+}
+
 }  // namespace
+
+bool turnsRight(const RoadPlan& p, int cell) { return int(p.headingOut(cell)) == (int(p.headingIn(cell)) + 1) % 4; }
+
+Json buildRoadEnd(const RoadPlan& p, int cell, Heading side, const std::string& name) {
+  float s = p.cellSize;
+  glm::vec3 at = p.centre(cell) + stepVec(side) * (s * 0.5f + 0.25f);
+  Json end = doc::object(name, at, yawDegrees(side));
+  // Solid, and untagged on purpose: driving into the end of the road stops
+  // the car but is no hit.
+  doc::addComponent(end, doc::boxCollider({s, 1.6f, 0.3f}, {0, 0.8f, 0}));
+  // The white board on its posts is one mesh, the red stripes another.
+  auto part = [](glm::vec3 size, glm::vec3 centre) { return Json{{"size", doc::vec(size)}, {"center", doc::vec(centre)}}; };
+  float width = s - 0.6f, px = s * 0.5f - 0.4f;
+  doc::addComponent(end, doc::renderer({{"shape", "boxes"},
+                                        {"parts", Json::array({part({width, 0.7f, 0.1f}, {0, 1.0f, 0}),
+                                                               part({0.2f, 1.5f, 0.2f}, {-px, 0.65f, 0}),
+                                                               part({0.2f, 1.5f, 0.2f}, {px, 0.65f, 0})})}},
+                                       "road_end"));
+  Json stripes = Json::array();
+  int count = int(width / 1.2f);
+  for (int k = 0; k < count; ++k)
+    stripes.push_back(part({0.55f, 0.72f, 0.14f}, {-width * 0.5f + (float(k) + 0.5f) * width / float(count), 0, 0}));
+  Json st = doc::object("Stripes", {0, 1.0f, 0});
+  doc::addComponent(st, doc::renderer({{"shape", "boxes"}, {"parts", stripes}}, "road_end_stripe"));
+  doc::addChild(end, std::move(st));
+  return end;
+}
+
+Json buildChevrons(const RoadPlan& p) {
+  Json group = doc::object("Chevrons", {0, 0, 0});
+  group["children"] = Json::array();
+  float half = p.cellSize * 0.5f;
+  for (int i = 0; i < p.size(); ++i) {
+    if ((!p.loop && (i == 0 || i == p.size() - 1)) || p.isStraight(i)) continue;
+    Heading in = p.headingIn(i);
+    // Beyond the kerb straight ahead of a driver coming in; the board's
+    // arrows point along its +x, so a left turn turns the board round.
+    glm::vec3 at = p.centre(i) + stepVec(in) * (half + 1.0f);
+    Json board = doc::object("ChevronBoard", at, yawDegrees(in) + (turnsRight(p, i) ? 0.f : 180.f));
+    board["prefab"] = "props/ChevronBoard";
+    doc::addChild(group, std::move(board));
+  }
+  return group;
+}
+
+Json buildMode0Start(const RoadPlan& p) {
+  Json only = doc::object("Mode0Only", {0, 0, 0});
+  only["active"] = false;
+  Heading back = opposite(p.headingIn(p.mainStart));
+  doc::addChild(only, kerb(p, p.mainStart, back));
+  doc::addChild(only, buildRoadEnd(p, p.mainStart, back, "RoadEnd"));
+  return only;
+}
 
 RoadTheme themeFor(int level) {
   static const RoadTheme themes[] = {
@@ -63,7 +129,7 @@ RoadTheme themeFor(int level) {
 
 Json buildRoad(const RoadPlan& p) {
   Json road = doc::object("Road", {0, 0, 0});
-  float s = p.cellSize, half = s * 0.5f;
+  float s = p.cellSize;
   int n = p.size();
   for (int i = 0; i < n; ++i) {
     glm::ivec2 c = p.cellAt(i);
@@ -81,17 +147,13 @@ Json buildRoad(const RoadPlan& p) {
     std::set<int> open;
     if (p.loop || i > 0) open.insert(int(opposite(p.headingIn(i))));
     if (p.loop || i < n - 1) open.insert(int(p.headingOut(i)));
-    for (Heading side : {Heading::North, Heading::East, Heading::South, Heading::West}) {
-      if (open.count(int(side))) continue;
-      glm::vec3 out = stepVec(side);
-      glm::vec3 pos = p.centre(i, kKerbHeight * 0.5f) + out * (half - kKerbThickness * 0.5f);
-      glm::vec3 size = side == Heading::North || side == Heading::South ? glm::vec3(s, kKerbHeight, kKerbThickness)
-                                                                        : glm::vec3(kKerbThickness, kKerbHeight, s);
-      Json kerb = doc::object("Kerb", pos);
-      doc::addComponent(kerb, doc::boxRenderer(size, i % 2 ? "kerb_white" : "kerb_red"));
-      doc::addComponent(kerb, doc::boxCollider(size));
-      doc::addChild(road, std::move(kerb));
-    }
+    for (Heading side : {Heading::North, Heading::East, Heading::South, Heading::West})
+      if (!open.count(int(side))) doc::addChild(road, kerb(p, i, side));
+  }
+  // Both ends of an open road are closed off where the road stops.
+  if (!p.loop && n > 1) {
+    doc::addChild(road, buildRoadEnd(p, 0, opposite(p.headingOut(0)), "RoadEnd"));
+    doc::addChild(road, buildRoadEnd(p, n - 1, p.headingIn(n - 1), "RoadEnd"));
   }
   return road;
 }
@@ -266,7 +328,16 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
   doc::addComponent(ground, Json{{"type", "MeshCollider"}});
   doc::addChild(scenery, std::move(ground));
 
+  // No tree or building on the grass where a chevron board or a road-end
+  // stands: the cell straight ahead of a corner and past each open end.
   std::set<std::pair<int, int>> used;
+  auto keep = [&](glm::ivec2 c) { used.insert({c.x, c.y}); };
+  for (int i = 0; i < p.size(); ++i)
+    if (!p.isStraight(i)) keep(p.cellAt(i) + step(p.headingIn(i)));
+  if (!p.loop && p.size() > 1) {
+    keep(p.cellAt(0) - step(p.headingOut(0)));
+    keep(p.cellAt(p.size() - 1) + step(p.headingIn(p.size() - 1)));
+  }
   int props = 0, maxProps = 16 + p.size() / 3;
   for (const glm::ivec2& c : p.cells)
     for (int dx = -2; dx <= 2; ++dx)

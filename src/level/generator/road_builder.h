@@ -1,6 +1,7 @@
 // Turns a road plan into the objects of a prefab document: road tiles with
-// kerbs, obstacles, coin groups, pads, the finish line, checkpoints, spawn
-// points, scenery and the driving route. Tiles are one grid cell each
+// kerbs, chevron boards at the corners, road-ends where a road stops,
+// obstacles, coin groups, pads, the finish line, checkpoints, spawn points,
+// scenery and the driving route. Tiles are one grid cell each
 // (12-14 m), never one large slab.
 #pragma once
 #include <string>
@@ -18,7 +19,19 @@ struct RoadTheme {
 };
 RoadTheme themeFor(int level);
 
+// Tiles and kerbs, and a road-end at each end of an open road.
 doc::Json buildRoad(const RoadPlan& plan);
+// A road-end at the `side` edge of `cell`: a striped board on posts across
+// the road, solid but untagged (running into it is no hit).
+doc::Json buildRoadEnd(const RoadPlan& plan, int cell, Heading side, const std::string& name);
+// True when the road turns right on `cell` (false on straights and left turns).
+bool turnsRight(const RoadPlan& plan, int cell);
+// A chevron board (props/ChevronBoard) beyond the outer kerb of every
+// corner, facing the driver who comes in and pointing the way it turns.
+doc::Json buildChevrons(const RoadPlan& plan);
+// "Mode0Only", inactive: an end kerb and a road-end closing the approach
+// behind the mode-0 start (the level scene turns it on in mode 0).
+doc::Json buildMode0Start(const RoadPlan& plan);
 doc::Json buildObstacles(const RoadPlan& plan);
 // One object per coin row, named "dollar_<n>", tagged "Coins", with one
 // trigger on the group and one on each coin (the set-up keeps the group's).

@@ -42,6 +42,24 @@ std::vector<Run> windingRuns(LevelRng& rng, int cells, int maxRun, int maxSide) 
   return runs;
 }
 
+// The mode-0 start: the cell of the path nearest to `want` (a cell index)
+// where the spawn cell and the cells either side of it run straight, so the
+// approach meets the start end-on (where mode 0 closes it off), never at a
+// corner that would read as a junction, and the car has a straight ahead.
+// The run that holds it is lengthened when it is too short for that.
+int startOnAStraight(std::vector<Run>& runs, int want) {
+  int before = 0;  // the cell before the run's first one (a corner, or cell 0)
+  for (Run& r : runs) {
+    if (want <= before + r.length) {
+      int start = std::max(want, before + 2);
+      r.length = std::max(r.length, start + 2 - before);
+      return start;
+    }
+    before += r.length;
+  }
+  return want;
+}
+
 void placeObstacles(RoadPlan& p, LevelRng& rng, int from, int to, float chance, float gapHalf, float d) {
   float half = roadHalfWidth(p);
   int lastCell = -10;
@@ -133,11 +151,18 @@ RoadPlan planMode1Level(int level) {
   int maxSide = int(std::lround(5 - 1 * d));
   // An approach that is too short to hold its runs is simply redrawn.
   for (int attempt = 0; attempt < 8; ++attempt) {
+    std::vector<Run> runs = windingRuns(rng, approach + main, maxRun, maxSide);
+    int start = startOnAStraight(runs, approach);
     p.cells.clear();
-    if (p.addRuns({0, 0}, windingRuns(rng, approach + main, maxRun, maxSide))) break;
+    if (p.addRuns({0, 0}, runs)) {
+      p.mainStart = start;
+      break;
+    }
   }
-  if (p.cells.empty()) p.addRuns({0, 0}, {{Heading::North, approach + main}});
-  p.mainStart = std::min(approach, p.size() - 3);
+  if (p.cells.empty()) {
+    p.addRuns({0, 0}, {{Heading::North, approach + main}});
+    p.mainStart = approach;
+  }
   p.finishCell = p.size() - 1;
   p.reserved = {0, p.mainStart};
   p.extendStraight(2);  // run-out past the finish line
