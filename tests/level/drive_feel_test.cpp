@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/pref_store.h"
 #include "support/test_engine.h"
@@ -50,6 +51,25 @@ class DriveFeel : public ::testing::Test {
     ASSERT_NE(car, nullptr);
     vc = car->getComponent<VehicleController>();
   }
+  // Flat open grass, whatever the road's layout: near the west edge of the
+  // level's grass picture, where no road, sign or scenery stands, facing +z.
+  void placeOnOpenGrass() {
+    GameObject* ground = nullptr;
+    for (GameObject* root : t.world().allRoots())
+      root->visit([&](GameObject& o) {
+        if (!ground && o.name() == "Ground" && o.activeInHierarchy() && o.getComponent<MeshRenderer>()) ground = &o;
+      });
+    ASSERT_NE(ground, nullptr);
+    const auto& mesh = ground->getComponent<MeshRenderer>()->mesh;
+    ASSERT_TRUE(mesh);
+    Vec3 at = ground->transform().position();
+    Vec3 spot(at.x + mesh->boundsMin.x + 18, at.y, at.z + (mesh->boundsMin.z + mesh->boundsMax.z) * 0.5f);
+    auto* body = car->getComponent<RigidBody>();
+    body->moveTo(spot, glm::quatLookAtLH(Vec3(0, 0, 1), Vec3(0, 1, 0)));
+    body->setVelocity(Vec3(0));
+    body->setAngularVelocity(Vec3(0));
+    t.frames(25);
+  }
   void TearDown() override {
     Input::reset();
     VirtualControls::reset();
@@ -60,11 +80,12 @@ class DriveFeel : public ::testing::Test {
 };
 
 TEST_F(DriveFeel, FullSteeringTakesARightAngleInAboutTwoSecondsAndStopsWhenLetGo) {
+  ASSERT_NO_FATAL_FAILURE(placeOnOpenGrass());
   Input::setAxis("Vertical", 1);
   t.frames(75);  // 1.5 s of gas: the speed a driver reaches a first corner at
   ASSERT_GT(vc->currentSpeed(), 5.f);
   float before = headingDegrees(*car);
-  Input::setAxis("Horizontal", 1);
+  Input::setAxis("Horizontal", -1);  // toward the picture's edge, away from the road
   t.frames(50);
   float turned = turnBetween(before, headingDegrees(*car));
   EXPECT_GT(turned, 45.f) << "a second of full lock at " << vc->currentSpeed() << " m/s";
@@ -76,6 +97,7 @@ TEST_F(DriveFeel, FullSteeringTakesARightAngleInAboutTwoSecondsAndStopsWhenLetGo
 }
 
 TEST_F(DriveFeel, LiftingOffTheGasSlowsTheCarToAStop) {
+  ASSERT_NO_FATAL_FAILURE(placeOnOpenGrass());
   Input::setAxis("Vertical", 1);
   t.frames(100);
   float cruising = vc->currentSpeed();

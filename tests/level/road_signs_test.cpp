@@ -219,6 +219,43 @@ TEST_P(RoadSigns, AnOpenRoadEndsInARoadEndAtBothEndsThatIsNoHit) {
       for (const json* e : ends) EXPECT_GT(distanceToRoute(posOf(*e), (*route)[key]), 4.f) << key;
 }
 
+TEST_P(RoadSigns, SceneryIsSolidAndStandsClearOfTheRoad) {
+  // A car that leaves the road runs into the trees and houses it sees,
+  // and none of them stands on the road or its kerbs.
+  RoadPlan p = planOf(GetParam());
+  json root = rootOf(GetParam());
+  const json* scenery = child(root, "Scenery");
+  ASSERT_TRUE(scenery);
+  float half = p.cellSize * 0.5f;
+  auto clearOfRoad = [&](glm::vec3 at, float halfSize) {
+    for (int i = 0; i < p.size(); ++i) {
+      glm::vec3 d = at - p.centre(i);
+      if (std::abs(d.x) < half + halfSize + 0.5f && std::abs(d.z) < half + halfSize + 0.5f) return false;
+    }
+    return true;
+  };
+  int props = 0;
+  for (const json* tree : children(*scenery, "Tree")) {
+    const json* trunk = child(*tree, "Trunk");
+    ASSERT_TRUE(trunk);
+    const json* box = component(*trunk, "BoxCollider");
+    ASSERT_TRUE(box) << "a trunk is solid";
+    EXPECT_FALSE(box->value("isTrigger", false));
+    EXPECT_TRUE(clearOfRoad(posOf(*tree), 0.3f)) << "a tree at " << posOf(*tree).x << ", " << posOf(*tree).z;
+    ++props;
+  }
+  for (const json* b : children(*scenery, "Building")) {
+    const json* box = component(*b, "BoxCollider");
+    ASSERT_TRUE(box) << "a building is solid";
+    EXPECT_FALSE(box->value("isTrigger", false));
+    EXPECT_FALSE(kHitTags.count(b->value("tag", "Untagged"))) << "running into a house is not a hit";
+    float w = (*box)["size"][0].get<float>();
+    EXPECT_TRUE(clearOfRoad(posOf(*b), w * 0.5f)) << "a building at " << posOf(*b).x << ", " << posOf(*b).z;
+    ++props;
+  }
+  EXPECT_GT(props, 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, RoadSigns, ::testing::ValuesIn(kCases), [](const auto& info) {
   return std::string(info.param.set) + "_" + std::to_string(info.param.level);
 });

@@ -346,12 +346,20 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
         if (road.count(k) || used.count(k) || props >= maxProps || !rng.chance(0.12f)) continue;
         used.insert(k);
         ++props;
-        glm::vec3 base(float(k.first) * s + rng.range(-s * 0.3f, s * 0.3f), 0, float(k.second) * s + rng.range(-s * 0.3f, s * 0.3f));
+        glm::vec3 centre(float(k.first) * s, 0, float(k.second) * s);
+        glm::vec3 jitter(rng.range(-s * 0.3f, s * 0.3f), 0, rng.range(-s * 0.3f, s * 0.3f));
+        // Scenery is solid, so it stays inside its own cell, clear of the
+        // road's edge by a metre or more.
+        auto within = [&](float halfSize) {
+          float room = std::max(0.f, s * 0.5f - halfSize - 1.f);
+          return centre + glm::clamp(jitter, glm::vec3(-room, 0, -room), glm::vec3(room, 0, room));
+        };
         if (rng.chance(0.7f)) {
           float h = rng.range(2.5f, 4.5f);
-          Json tree = doc::object("Tree", base);
+          Json tree = doc::object("Tree", within(0.3f));
           Json trunk = doc::object("Trunk", {0, h * 0.5f, 0});
           doc::addComponent(trunk, doc::renderer(doc::cylinderMesh(0.3f, h), "tree_trunk"));
+          doc::addComponent(trunk, doc::boxCollider({0.6f, h, 0.6f}, glm::vec3(0), false));
           doc::addChild(tree, std::move(trunk));
           float r = rng.range(2.6f, 4.0f);
           Json crown = doc::object("Crown", {0, h + r * 0.35f, 0});
@@ -360,7 +368,8 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
           doc::addChild(scenery, std::move(tree));
         } else {
           float h = rng.range(5, 16), w = rng.range(5, 8);
-          Json b = doc::visualBox("Building", base + glm::vec3(0, h * 0.5f, 0), {w, h, w}, rng.chance(0.5f) ? "building" : "building_b");
+          Json b = doc::visualBox("Building", within(w * 0.5f) + glm::vec3(0, h * 0.5f, 0), {w, h, w}, rng.chance(0.5f) ? "building" : "building_b");
+          doc::addComponent(b, doc::boxCollider({w, h, w}, glm::vec3(0), false));
           doc::addChild(b, doc::visualBox("Roof", {0, h * 0.5f + 0.25f, 0}, {w + 0.4f, 0.5f, w + 0.4f}, "roof"));
           doc::addChild(scenery, std::move(b));
         }
