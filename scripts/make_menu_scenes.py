@@ -386,7 +386,7 @@ def scheme_button(name, caption, x, calls, scheme):
     """A control-scheme button that lights up (and shows a tick) while its scheme is the chosen one."""
     path = "Canvas/SettingsPanel/Dialog/" + name
     b = button(name, caption, rt(x, -160, 230, 100, (0.5, 1)), calls, size=28, children=[
-        obj("Chosen", [rt(-10, -8, 40, 40, (1, 1), (1, 1)), image(col("ui_ok"), 20, False)],
+        obj("Chosen", [rt(-6, -6, 40, 40, (1, 1), (0.5, 0.5)), image(col("ui_ok"), 20, False)],
             [label("Tick", "\u2713", stretch(), 30, col("ui_text"), True)], active=False)])
     b["components"].append({"type": "ControlSchemeButton", "scheme": scheme, "normalColor": col("ui_secondary"),
                             "chosenColor": col("ui_primary"), "mark": "@" + path + "/Chosen"})

@@ -61,6 +61,7 @@ def level_tile_views(n):
     return [locked, passed]
 
 
+MODE_NAMES = ["CLASSIC", "LONG ROAD", "CHECKPOINTS", "RACE"]
 MODE_RULES = ["", "Finish level 10 of CLASSIC", "Finish level 15 of LONG ROAD", "Finish level 12 of CHECKPOINTS"]
 
 
@@ -68,8 +69,11 @@ def mode_lock_view(i):
     """A locked mode card: dimmed, with a padlock and the rule that opens it."""
     if i == 0:
         return []
-    return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31f4", 24)],
-             "children": [padlock("Padlock", 0, 50, 1.6),
+    return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31ff", 24)],
+             "children": [{"name": "Title", "components": [_rt(0, 130, 236, 44),
+                                                           {"type": "Text", "text": MODE_NAMES[i],
+                                                            "fontSize": 26, "color": "#8a93ab", "bold": True}]},
+                          padlock("Padlock", 0, 50, 1.6),
                           {"name": "Rule", "components": [_rt(0, -60, 236, 110),
                                                           {"type": "Text", "text": MODE_RULES[i] + " to open",
                                                            "fontSize": 28, "color": "#ffffff", "bold": True}]}]}]
