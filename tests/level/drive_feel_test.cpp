@@ -17,6 +17,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/pref_store.h"
+#include "driving_fixture.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -34,22 +35,11 @@ float turnBetween(float from, float to) {
   return std::abs(d);
 }
 
-class DriveFeel : public ::testing::Test {
+class DriveFeel : public DrivingLevel {
  protected:
   void SetUp() override {
-    Input::reset();
-    VirtualControls::reset();
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
-    ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
-    installPhysics(*t.engine);
-    t.engine->prefs().setInt("Mode", 0);
-    t.engine->prefs().setInt("Level", 1);
-    ASSERT_TRUE(t.engine->scenes().loadNow(t.engine->scenes().buildIndexOf("Level")));
-    t.frames(30);
-    car = GameManager::Instance->activeCar().get();
-    ASSERT_NE(car, nullptr);
-    vc = car->getComponent<VehicleController>();
+    DrivingLevel::SetUp();
+    ASSERT_NO_FATAL_FAILURE(loadLevel(0, 1));
   }
   // Flat open grass, whatever the road's layout: near the west edge of the
   // level's grass picture, where no road, sign or scenery stands, facing +z.
@@ -70,13 +60,6 @@ class DriveFeel : public ::testing::Test {
     body->setAngularVelocity(Vec3(0));
     t.frames(25);
   }
-  void TearDown() override {
-    Input::reset();
-    VirtualControls::reset();
-  }
-  TestEngine t{TR_ASSET_DIR};
-  GameObject* car = nullptr;
-  VehicleController* vc = nullptr;
 };
 
 TEST_F(DriveFeel, FullSteeringTakesARightAngleInAboutTwoSecondsAndStopsWhenLetGo) {

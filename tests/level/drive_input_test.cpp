@@ -14,38 +14,21 @@
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/ui_system.h"
+#include "driving_fixture.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
 namespace {
 
-class DriveInput : public ::testing::Test {
+class DriveInput : public DrivingLevel {
  protected:
   void SetUp() override {
-    Input::reset();
-    VirtualControls::reset();
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
-    ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
-    installPhysics(*t.engine);
-    t.engine->prefs().setInt("Mode", 0);
-    t.engine->prefs().setInt("Level", 1);
-    ASSERT_TRUE(t.engine->scenes().loadNow(t.engine->scenes().buildIndexOf("Level")));
-    t.frames(30);  // settle on the spawn
-    car = GameManager::Instance->activeCar().get();
-    ASSERT_NE(car, nullptr);
-    vc = car->getComponent<VehicleController>();
+    DrivingLevel::SetUp();
+    ASSERT_NO_FATAL_FAILURE(loadLevel(0, 1));
     input = t.world().findObjectOfType<PlayerCarInput>();
     ASSERT_NE(input, nullptr);
   }
-  void TearDown() override {
-    Input::reset();
-    VirtualControls::reset();
-  }
   void hold(Key k, bool on) { Input::setKey(k, on); }
-  TestEngine t{TR_ASSET_DIR};
-  GameObject* car = nullptr;
-  VehicleController* vc = nullptr;
   PlayerCarInput* input = nullptr;
 };
 

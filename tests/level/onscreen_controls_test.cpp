@@ -12,34 +12,15 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "driving_fixture.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
 namespace {
 
-class OnScreenControls : public ::testing::Test {
+class OnScreenControls : public DrivingLevel {
  protected:
-  void SetUp() override {
-    Input::reset();
-    VirtualControls::reset();
-  }
-  void TearDown() override {
-    Input::reset();
-    VirtualControls::reset();
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
-  }
-  void load(bool wheel) {
-    VehicleController::steerByWheel = wheel;
-    VehicleController::steerByAccelerometer = false;
-    ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
-    installPhysics(*t.engine);
-    t.engine->prefs().setInt("Mode", 0);
-    t.engine->prefs().setInt("Level", 1);
-    t.engine->prefs().setInt("ControlSelected", wheel ? 0 : 1);
-    ASSERT_TRUE(t.engine->scenes().loadNow(t.engine->scenes().buildIndexOf("Level")));
-    frames(30);
-  }
+  void load(bool wheel) { ASSERT_NO_FATAL_FAILURE(loadLevel(0, 1, wheel ? 0 : 1)); }
   // Window pixels (y down) of the centre of a HUD object.
   Vec2 centreOf(const std::string& path) {
     GameObject* o = UiSystem::findPath(path);
@@ -50,13 +31,6 @@ class OnScreenControls : public ::testing::Test {
     Vec2 c = r.center();
     return Vec2(c.x, 720 - c.y);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      t.frames(1);
-      Input::beginFrame();
-    }
-  }
-  TestEngine t{TR_ASSET_DIR};
 };
 
 TEST_F(OnScreenControls, ThePedalsAndArrowsHoldTheirControlsTogether) {
@@ -76,8 +50,6 @@ TEST_F(OnScreenControls, ThePedalsAndArrowsHoldTheirControlsTogether) {
     frames(1);
     EXPECT_FALSE(VirtualControls::held(c.control));
   }
-  GameObject* car = GameManager::Instance->activeCar().get();
-  auto* vc = car->getComponent<VehicleController>();
   Input::pressBegin(centreOf(base + "Pedals/Gas"));
   frames(60);
   Input::pressBegin(centreOf(base + "ButtonControls/Right"));
@@ -96,8 +68,6 @@ TEST_F(OnScreenControls, TheWheelTurnsWhileTheGasIsHeld) {
   Input::setPointer(wheel - Vec2(150, 0), true);
   frames(20);
   EXPECT_FLOAT_EQ(VirtualControls::wheel(), -1.f);
-  GameObject* car = GameManager::Instance->activeCar().get();
-  auto* vc = car->getComponent<VehicleController>();
   EXPECT_GT(vc->throttle, 0.f);
   EXPECT_LT(vc->steer, 0.f);
 }

@@ -36,6 +36,16 @@ class InputPumpTest : public RenderFixture {
     e.key.keysym.sym = k;
     push(e);
   }
+  // A finger event at (x, y), 0..1 of the window.
+  void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    push(e);
+  }
   void button(bool down, int x, int y) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -127,15 +137,6 @@ TEST_F(InputPumpTest, MouseIsThePointer) {
 }
 
 TEST_F(InputPumpTest, FirstFingerIsThePointerAndOthersAreIgnored) {
-  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    push(e);
-  };
   finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
   finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
   t.frames(1);
@@ -151,15 +152,6 @@ TEST_F(InputPumpTest, FirstFingerIsThePointerAndOthersAreIgnored) {
 }
 
 TEST_F(InputPumpTest, EveryFingerIsAPressOfItsOwnUntilLiftedOrTheWindowLosesFocus) {
-  auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    push(e);
-  };
   auto pressAt = [](Vec2 p) {
     for (const Press& press : Input::presses())
       if (!press.ended && press.position == p) return true;
