@@ -72,7 +72,7 @@ def mode_lock_view(i):
     return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31ff", 24)],
              "children": [{"name": "Title", "components": [_rt(0, 130, 236, 44),
                                                            {"type": "Text", "text": MODE_NAMES[i],
-                                                            "fontSize": 26, "color": "#8a93ab", "bold": True}]},
+                                                            "fontSize": 28, "color": "#8a93ab", "bold": True}]},
                           padlock("Padlock", 0, 50, 1.6),
                           {"name": "Rule", "components": [_rt(0, -60, 236, 110),
                                                           {"type": "Text", "text": MODE_RULES[i] + " to open",

@@ -104,10 +104,12 @@ Json raceLayoutDocument(int level) {
   doc::addComponent(root, {{"type", "LevelRoute"}, {"points", routeJson(route)}});
 
   // Rivals: slower than the player's expected pace by a margin that shrinks
-  // as the levels go on, and starting a little ahead.
+  // as the levels go on, and starting a little ahead. The first races leave
+  // room for a driver still learning the car (the expected pace is a clean
+  // run); the last ones little.
   float finishAlong = RouteMotion(route, playerProfile()).distanceOf(plan.centre(plan.finishCell, 0.5f));
   float playerTime = RouteMotion::timeBetween(route, playerProfile(), 0, finishAlong);
-  float margin = 1.32f - 0.012f * float(level - 1);
+  float margin = 1.8f - 0.035f * float(level - 1);
   int rivals = 1 + level / 7;
   int last = std::min(plan.size() - 1, plan.finishCell + 2);
   for (int k = 0; k < rivals; ++k) {
