@@ -109,7 +109,7 @@ Json raceLayoutDocument(int level) {
   // run); the last ones little.
   float finishAlong = RouteMotion(route, playerProfile()).distanceOf(plan.centre(plan.finishCell, 0.5f));
   float playerTime = RouteMotion::timeBetween(route, playerProfile(), 0, finishAlong);
-  float margin = 1.8f - 0.035f * float(level - 1);
+  float margin = 2.2f - float(level - 1) / 19.f;
   int rivals = 1 + level / 7;
   int last = std::min(plan.size() - 1, plan.finishCell + 2);
   for (int k = 0; k < rivals; ++k) {
