@@ -101,9 +101,10 @@ Json buildChevrons(const RoadPlan& p) {
   for (int i = 0; i < p.size(); ++i) {
     if ((!p.loop && (i == 0 || i == p.size() - 1)) || p.isStraight(i)) continue;
     Heading in = p.headingIn(i);
-    // Beyond the kerb straight ahead of a driver coming in; the board's
-    // arrows point along its +x, so a left turn turns the board round.
-    glm::vec3 at = p.centre(i) + stepVec(in) * (half + 1.0f);
+    // Beyond the kerb straight ahead of a driver coming in, with room
+    // between for a car that ran wide to climb the kerb and turn; the
+    // board's arrows point along its +x, so a left turn turns the board round.
+    glm::vec3 at = p.centre(i) + stepVec(in) * (half + 3.0f);
     Json board = doc::object("ChevronBoard", at, yawDegrees(in) + (turnsRight(p, i) ? 0.f : 180.f));
     board["prefab"] = "props/ChevronBoard";
     doc::addChild(group, std::move(board));
