@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/app.h"
+#include "driving_fixture.h"
 #include "level/GameManager.h"
 #include "level/generator/level_generator.h"
 #include "level/generator/road_planners.h"
@@ -330,29 +331,13 @@ TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardIsSolid) {
 
 // The real level scene: mode 0 finds its road closed just behind the car,
 // mode 1 finds the same place open.
-class Mode0StartInTheScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EngineOptions o;
-    o.assetDir = TR_ASSET_DIR;
-    o.inMemoryPrefs = true;
-    engine = std::make_unique<Engine>(o);
-    std::string err;
-    ASSERT_TRUE(engine->scenes().loadBuildList(&err)) << err;
-    installPhysics(*engine);
-  }
-  std::unique_ptr<Engine> engine;
-};
+class Mode0StartInTheScene : public DrivingLevel {};
 
 TEST_F(Mode0StartInTheScene, OnlyMode0IsClosedBehindTheStart) {
   for (int level : {1, 123}) {
     for (int mode : {0, 1}) {
       SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
-      Prefs::setInt(keys::Mode, mode);
-      Prefs::setInt(keys::Level, level);
-      ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("garage") + 1));
-      engine->runFrames(3);
-      ASSERT_TRUE(GameManager::Instance);
+      ASSERT_NO_FATAL_FAILURE(loadLevel(mode, level));
       GameObject* lvl = GameManager::Instance->activeLevel().get();
       ASSERT_TRUE(lvl);
       GameObject* only = lvl->findChild("Mode0Only");
