@@ -440,7 +440,7 @@ def mode_panel():
                             col("ui_panel_light"), radius=24, children=[
                                 label("Number", "MODE %d" % (i + 1), rt(0, -40, 240, 36, (0.5, 1)), 28,
                                       col("ui_primary"), True),
-                                label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 34, bold=True),
+                                label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 30, bold=True),
                                 label("Count", count, rt(0, -146, 240, 36, (0.5, 1)), 28, col("ui_text_dim")),
                                 label("About", about, rt(0, 50, 236, 120, (0.5, 0), (0.5, 0)), 28,
                                       col("ui_text_dim"))] + play.mode_lock_view(i)))
