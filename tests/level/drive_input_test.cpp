@@ -118,7 +118,11 @@ TEST_F(DriveInput, BackPausesAndBackAgainResumes) {
   EXPECT_FALSE(pause->activeInHierarchy());
   EXPECT_FALSE(car->getComponent<RigidBody>()->isKinematic);
   GameManager::Instance->LevelComplete();
-  t.frames(110);
+  t.frames(10);
+  ASSERT_FALSE(UiSystem::findPath("Canvas/LevelCompletePanel")->activeInHierarchy());
+  back();
+  EXPECT_FALSE(pause->activeInHierarchy()) << "no pause while the finish fireworks play";
+  t.frames(100);
   ASSERT_TRUE(UiSystem::findPath("Canvas/LevelCompletePanel")->activeInHierarchy());
   back();
   EXPECT_FALSE(pause->activeInHierarchy()) << "no pause over the complete panel";
