@@ -36,6 +36,14 @@ class InputPumpTest : public RenderFixture {
     e.key.keysym.sym = k;
     push(e);
   }
+  // A window event (close, focus lost, ...) for the test's window.
+  void windowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = renderer->window().id();
+    e.window.event = event;
+    push(e);
+  }
   // A finger event at (x, y), 0..1 of the window.
   void finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
@@ -168,11 +176,7 @@ TEST_F(InputPumpTest, EveryFingerIsAPressOfItsOwnUntilLiftedOrTheWindowLosesFocu
   EXPECT_TRUE(pressAt(Vec2(kW / 2, kH / 4))) << "a finger's press follows it";
   EXPECT_FALSE(pressAt(Vec2(kW * 3 / 4, kH * 3 / 4))) << "a lifted finger's press ends";
   EXPECT_TRUE(Input::pointerHeld()) << "the first finger is still the pointer";
-  SDL_Event focus{};
-  focus.type = SDL_WINDOWEVENT;
-  focus.window.windowID = renderer->window().id();
-  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  push(focus);
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   t.frames(1);
   EXPECT_FALSE(pressAt(Vec2(kW / 2, kH / 4))) << "no finger stays down while another window has focus";
   EXPECT_FALSE(Input::pointerHeld());
@@ -191,11 +195,7 @@ TEST_F(InputPumpTest, TiltKeysLeanTheAccelerometer) {
 }
 
 TEST_F(InputPumpTest, ClosingTheWindowAsksTheEngineToQuit) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = renderer->window().id();
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
-  push(e);
+  windowEvent(SDL_WINDOWEVENT_CLOSE);
   t.frames(1);
   EXPECT_TRUE(t.engine->quitRequested());
 }
