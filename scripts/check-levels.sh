@@ -7,7 +7,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTR_BUILD_TESTS=OFF -DTR_BUILD_BENCH=OFF
 modes=("$@")
-[ ${#modes[@]} -eq 0 ] && modes=(0 1 2 3)
+if [ ${#modes[@]} -eq 0 ]; then
+  # Every mode of the game's table (one row a line in src/state/modes.h).
+  count="$(grep -c '^ *{ModeKind::' "$root/src/state/modes.h")"
+  [ "$count" -gt 0 ] || { echo "check-levels.sh: no mode rows in src/state/modes.h" >&2; exit 2; }
+  modes=($(seq 0 $((count - 1))))
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 pids=()

@@ -20,6 +20,7 @@ from scenes import ads_core
 from scenes import promo
 from scenes import rewarded
 
+from scenes import modes
 from scenes import play
 from scenes import garage
 from scenes import sky_previews
@@ -37,7 +38,7 @@ def col(name):
     return PALETTE[name]
 
 
-LEVEL_BUTTONS = 500
+LEVEL_BUTTONS = max(m["levels"] for m in modes.MODES)
 # The garage cars, in the level scene's order; car 0 is free.
 CAR_PRICES = [0, 500, 1200, 2500, 4000, 6000]
 # Prefab of each garage car: the visual-only car models, in garage order.
@@ -426,10 +427,7 @@ def rate_panel():
     ])], backdrop="#000000a0")
 
 
-MODES = [("CLASSIC", "500 levels", "From the start to the finish flag."),
-         ("LONG ROAD", "500 levels", "A longer way to each finish."),
-         ("CHECKPOINTS", "12 levels", "Take the checkpoint, then the finish."),
-         ("RACE", "20 levels", "Beat the rival cars to the finish.")]
+MODES = [(m["name"], "%d levels" % m["levels"], m["about"]) for m in modes.MODES]
 
 
 def mode_panel():
@@ -638,7 +636,7 @@ def garage_scene():
             "ButtnSoundOn": "@Canvas/SettingsPanel/Dialog/SoundOn",
             "ButtnSoundoff": "@Canvas/SettingsPanel/Dialog/SoundOff",
             "Select_btn": "@Canvas/LevelPanel/Next",
-            "modeSelection": ["@Canvas/ModePanel/Modes/Mode%d#Button" % i for i in range(4)],
+            "modeSelection": ["@Canvas/ModePanel/Modes/Mode%d#Button" % i for i in range(len(MODES))],
             "levelHandler": "@Canvas/LevelPanel/View/Content",
             "lowCashPanel": "@Canvas/GaragePanel/NotEnoughCoins",
             "cashText": "@Canvas/GaragePanel/TopBar/Coins/Amount#Text",

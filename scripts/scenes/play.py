@@ -1,5 +1,7 @@
 """Menu-scene content for playing comfortably: the back key."""
 
+from scenes import modes
+
 # Most specific first: an open dialog closes before its panel goes back.
 BACK_BUTTONS = [
     "Canvas/TutorialOverlay/Close",
@@ -61,8 +63,9 @@ def level_tile_views(n):
     return [locked, passed]
 
 
-MODE_NAMES = ["CLASSIC", "LONG ROAD", "CHECKPOINTS", "RACE"]
-MODE_RULES = ["", "Finish level 10 of CLASSIC", "Finish level 15 of LONG ROAD", "Finish level 12 of CHECKPOINTS"]
+MODE_NAMES = [m["name"] for m in modes.MODES]
+# Each mode opens once the one before it is finished up to its threshold.
+MODE_RULES = [""] + ["Finish level %d of %s" % (m["threshold"], m["name"]) for m in modes.MODES[:-1]]
 
 
 def mode_lock_view(i):

@@ -9,6 +9,7 @@
 #include "level/LevelCheck.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "state/modes.h"
 
 namespace tr {
 namespace {
@@ -22,8 +23,8 @@ bool parseInt(std::string_view s, int& v) {
 bool parseRange(const std::string& arg, int& mode, int& from, int& to, std::string& error) {
   std::string_view s = arg;
   size_t colon = s.find(':');
-  if (!parseInt(s.substr(0, colon), mode) || mode < 0 || mode > 3) {
-    error = "--check-levels needs a mode 0..3, not '" + arg + "'";
+  if (!parseInt(s.substr(0, colon), mode) || !modes::find(mode)) {
+    error = "--check-levels needs a mode 0.." + std::to_string(modes::kCount - 1) + ", not '" + arg + "'";
     return false;
   }
   int last = GameManager::modeLastLevel(mode);

@@ -131,8 +131,9 @@ void GameManager::LevelActivator() {
   GameObject* car = storedCar();
   if (car) car->setActive(true);
   activeCar_ = car;
-  int m = Prefs::getInt(keys::Mode);
-  if (m != 0 && m != 1) return;  // modes 2 and 3: the scene carries the content
+  const ModeInfo* mode = modes::find(Prefs::getInt(keys::Mode));
+  if (!mode || !modes::drivesRoadLevel(mode->kind)) return;  // circuits: LevelLayout builds them
+  const bool longRoad = mode->kind == ModeKind::LongRoad;
 
   const PrefabRef* picked = storedLevelObject(Mode1Level, *this, "Mode1Level");
   if (!picked) return;
@@ -146,9 +147,9 @@ void GameManager::LevelActivator() {
   copy->setActive(true);
   activeLevel_ = copy;
 
-  // Mode 0 reads the copy's spawn, mode 1 the template's: both stand at the same place.
-  const char* spawnName = m == 0 ? "Spawn_Point" : "Spawn_Point1";
-  GameObject* spawn = (m == 0 ? copy : tpl)->findChild(spawnName);
+  // The classic road reads the copy's spawn, the long road the template's: both stand at the same place.
+  const char* spawnName = longRoad ? "Spawn_Point1" : "Spawn_Point";
+  GameObject* spawn = (longRoad ? tpl : copy)->findChild(spawnName);
   if (!spawn) {
     logError("level object '" + ref.name + "' has no child \"" + spawnName + "\"; the car stays where it is");
   } else if (car) {

@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -92,7 +93,7 @@ void Player_Colliders::finishRule(const Contact& c) {
     gm->LevelComplete();
   else
     logError("no live GameManager");
-  if (Prefs::getInt(keys::Mode) == 2)
+  if (modes::is(Prefs::getInt(keys::Mode), ModeKind::Checkpoints))
     if (GameObject* other = c.otherObject.get()) other->setActive(false);
 }
 
