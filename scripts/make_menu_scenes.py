@@ -534,8 +534,11 @@ TUTORIAL = [
     ("MODES", "Press SELECT to take the car on, then pick a mode. Finish levels to open the next mode."),
     ("LEVELS", "Pick a level from the grid; drag or scroll to see more. Each finish opens the next level."),
     ("SKIES", "Choose a sky: city, mountains, desert, meadows or night. The level loads under it."),
-    ("DRIVING", "Drive with the arrow keys or W A S D, brake with Space. Pick wheel, buttons or tilt in SETTINGS."),
-    ("COINS AND HITS", "Collect coins on the road. The second hit on a barrier fails the level, so take care!"),
+    ("DRIVING", "Steer and drive with the arrow keys or W A S D; hold down or S to brake, then to reverse. "
+                "Space is the handbrake. Pick wheel, buttons or tilt in SETTINGS."),
+    ("STUCK?", "Press R (or tap the hint) to put the car back on the road. Esc pauses the level."),
+    ("COINS AND HITS", "Collect coins on the road. The HUD counts hits of 2: the second hit on a barrier, "
+                       "cone, barrel or crate fails the level."),
 ]
 
 

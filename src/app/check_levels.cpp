@@ -1,5 +1,6 @@
-// tarmac-run --check-levels MODE[:FROM-TO]: drives every level of a mode
-// (or a range of them) on the autopilot and reports each one.
+// tarmac-run --check-levels MODE[:FROM-TO] [--driver human]: drives every
+// level of a mode (or a range of them) on the autopilot, or with the
+// human-paced driver, and reports each one, a row per level.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -53,9 +54,11 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     return 2;
   }
   Log::setStderrLevel(LogLevel::Warning);
+  LevelCheckOptions check;
+  if (options.humanDriver) check.driver = CheckDriver::Human;
   int passed = 0, failed = 0;
   for (int level = from; level <= to; ++level) {
-    LevelCheckResult r = checkLevel(engine, mode, level);
+    LevelCheckResult r = checkLevel(engine, mode, level, check);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
     (r.complete ? passed : failed)++;

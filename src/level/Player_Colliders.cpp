@@ -29,6 +29,10 @@ void Player_Colliders::reflect(TypeBuilder<Player_Colliders>& t) {
   t.field("hit", &Player_Colliders::hit).field("totalHitTaxt", &Player_Colliders::totalHitTaxt);
 }
 
+void Player_Colliders::start() {
+  if (Text* t = totalHitTaxt.get()) t->setText(counterText());
+}
+
 void Player_Colliders::onCollisionEnter(const Contact& c) {
   logDebug("Fail");
   if (tagIn(c.otherTag, {"finish", "Barrier", "Finish", "GameOver", "obsticle"}))
@@ -64,16 +68,17 @@ void Player_Colliders::onTriggerStay(const Contact& c) {
 }
 
 void Player_Colliders::hitRule(const Contact& c) {
+  lastHit_ = c.otherObject ? c.otherObject->name() : std::string();
   hit -= 1;
-  if (Text* t = totalHitTaxt.get()) t->setText(std::to_string(hit));
   GameManager* gm = GameManager::Instance.get();
   if (gm)
     gm->Hiting();
   else
     logError("no live GameManager");
-  if (a > 1) return;
+  if (a >= kFailingHit) return;
   a += 1;
-  if (a != 2) return;
+  if (Text* t = totalHitTaxt.get()) t->setText(counterText());
+  if (a != kFailingHit) return;
   GameObject* other = c.otherObject.get();
   MeshRenderer* r = other ? other->getComponent<MeshRenderer>() : nullptr;
   if (r && r->material())
