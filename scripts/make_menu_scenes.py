@@ -375,7 +375,8 @@ def garage_panel():
     paint = obj("Paint", [rt(0, 132 + garage.BANNER_STRIP, 540, 72, (0.5, 0), (0.5, 0)), image(col("ui_panel"), 36)],
                 [label("Heading", "PAINT", rt(24, 0, 100, 40, (0, 0.5), (0, 0.5)), 28, col("ui_text_dim"), True, 3)]
                 + swatches)
-    notice = obj("NotEnoughCoins", [rt(0, 170, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
+    # Under the car name (which ends 158 px from the top), not over it.
+    notice = obj("NotEnoughCoins", [rt(0, 110, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
         label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
         label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
     ], active=False)
@@ -401,9 +402,11 @@ def settings_panel():
     return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
         label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
         label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
-        scheme_button("SteeringWheel", "STEERING\nWHEEL", -250, [call("Steering")] + close, 0),
-        scheme_button("Buttons", "BUTTONS", 0, [call("Tilt")] + close, 1),
-        scheme_button("TiltControl", "TILT", 250, [call("Arrow")] + close, 2),
+        # A scheme tapped, like NEXT SCHEME, stays on Settings: the tick and the
+        # line under the buttons show the choice; BACK closes.
+        scheme_button("SteeringWheel", "STEERING\nWHEEL", -250, [call("Steering")], 0),
+        scheme_button("Buttons", "BUTTONS", 0, [call("Tilt")], 1),
+        scheme_button("TiltControl", "TILT", 250, [call("Arrow")], 2),
         obj("Scheme", [rt(-140, -282, 460, 60, top), text("Controls: Steering wheel", 28, col("ui_text_dim")),
                        {"type": "ControlSchemeLabel"}]),
         button("NextScheme", "NEXT SCHEME", rt(240, -282, 260, 60, top), [call("ControlChecker")], size=28),
@@ -507,7 +510,8 @@ def sky_panel():
         cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
                                 sky_previews.preview(name, s),
-                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 30, bold=True)]))
+                                # 26 px: the longest name (MOUNTAINS) keeps a margin inside the card
+                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 26, bold=True)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,
