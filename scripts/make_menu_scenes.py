@@ -510,8 +510,8 @@ def sky_panel():
         cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
                                 sky_previews.preview(name, s),
-                                # 26 px: the longest name (MOUNTAINS) keeps a margin inside the card
-                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 26, bold=True)]))
+                                # 28 px (not 30): the longest name, MOUNTAINS, keeps a margin inside the card
+                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 28, bold=True)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,

@@ -75,7 +75,7 @@ def mode_lock_view(i):
     return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31ff", 24)],
              "children": [{"name": "Number", "components": [_rt(0, 144, 240, 36),
                                                             {"type": "Text", "text": "MODE %d" % (i + 1),
-                                                             "fontSize": 24, "color": "#8a93ab", "bold": True}]},
+                                                             "fontSize": 28, "color": "#8a93ab", "bold": True}]},
                           {"name": "Title", "components": [_rt(0, 110, 236, 44),
                                                            {"type": "Text", "text": MODE_NAMES[i],
                                                             "fontSize": 28, "color": "#8a93ab", "bold": True}]},
