@@ -538,9 +538,9 @@ TUTORIAL = [
     ("MODES", "Press SELECT to take the car on, then pick a mode. Finish levels to open the next mode."),
     ("LEVELS", "Pick a level from the grid; drag or scroll to see more. Each finish opens the next level."),
     ("SKIES", "Choose a sky: city, mountains, desert, meadows or night. The level loads under it."),
-    ("DRIVING", "Steer and drive with the arrow keys or W A S D; hold down or S to brake, then to reverse. "
-                "Space is the handbrake. Pick wheel, buttons or tilt in SETTINGS."),
-    ("STUCK?", "Press R (or tap the hint) to put the car back on the road. Esc pauses the level."),
+    # The ninth card is the last one the tutorial steps through: every key is named here.
+    ("DRIVING", "Arrow keys or W A S D drive; hold down to brake, then reverse. Space is the handbrake, "
+                "R puts the car back on the road, Esc pauses."),
     ("COINS AND HITS", "Collect coins on the road. The HUD counts hits of 2: the second hit on a barrier, "
                        "cone, barrel or crate fails the level."),
 ]
