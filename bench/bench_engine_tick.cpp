@@ -1,9 +1,11 @@
 // One engine tick (components, the fixed physics step with its pose
 // exchange, contacts) on a peer engine's benchmark layout: a ground plane, a
 // car and 500 static boxes beside its road. The car rolls under throttle and
-// is put back at the start before the road ends, so every tick drives.
+// is put back at the start before the road ends (or should it leave the
+// road), so every tick drives.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -52,8 +54,12 @@ void BM_EngineTick_CarAnd500Boxes(benchmark::State& state) {
   auto tick = [&] {
     controls->throttle = 1;
     engine.frame(0.02);
+    // Back to the start, upright, before the road ends or once it has
+    // left the road, so every tick drives on the ground among the boxes.
     tr::Transform& t = controls->transform();
-    if (t.position().z < -700.0f) t.setPosition({t.position().x, t.position().y, 0.0f});
+    const tr::Vec3 p = t.position();
+    if (p.z < -700.0f || std::abs(p.x) > 4.0f || p.y < -1.0f || p.y > 3.0f)
+      t.setPositionAndRotation({0, 0.6f, 0}, tr::Quat(1, 0, 0, 0));
   };
   for (int i = 0; i < 100; ++i) tick();  // settled and rolling
   for (auto _ : state) tick();
