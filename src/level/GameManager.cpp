@@ -1,5 +1,5 @@
 #include "level/GameManager.h"
-#include "platform/core/instance_reset.h"
+#include "state/game_session.h"
 #include "platform/core/game_object.h"
 
 #include <algorithm>
@@ -25,12 +25,6 @@
 
 namespace tr {
 TR_REGISTER(GameManager)
-
-TR_RESET_ON_ENGINE_START(GameManager) {
-  GameManager::Instance.reset();
-  GameManager::levelComplete = false;
-  GameManager::levelFail = false;
-}
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
   t.field("FinishPointPar", &GameManager::FinishPointPar)
@@ -98,8 +92,8 @@ void GameManager::start() {
   manager = Engine::current()->world().findObjectOfType<ItemManager>();
   if (!manager) logError("the level scene has no ItemManager; pickups add no coins");
   Time::current()->setTimeScale(1);
-  levelComplete = false;
-  levelFail = false;
+  GameSession::current().levelComplete = false;
+  GameSession::current().levelFail = false;
   LevelActivator();
   LevelIndicator();
   Prefs::setInt(keys::Pause, 0);

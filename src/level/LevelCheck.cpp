@@ -1,4 +1,5 @@
 #include "level/LevelCheck.h"
+#include "state/game_session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -53,7 +54,7 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
     GameObject* car = gm->activeCar().get();
     if (auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr) r.hits = 3 - pc->hit;
     r.coins = Prefs::getInt(keys::Coins) - coinsBefore;
-    if (GameManager::levelComplete) {
+    if (GameSession::current().levelComplete) {
       r.complete = true;
       break;
     }

@@ -2,6 +2,7 @@
 // with its stored progress and reward, the next-level step and the reward
 // operations the level's buttons bind to.
 #include <string>
+#include "state/game_session.h"
 
 #include "level/GameManager.h"
 
@@ -13,7 +14,6 @@
 #include "platform/os/os.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/particle_system.h"
-#include "state/game_flow.h"
 #include "state/modes.h"
 #include "state/pref_keys.h"
 
@@ -42,8 +42,8 @@ void GameManager::LevelFail() {
 
 void GameManager::LevelComplete() {
   stopAllRoutines();
-  if (levelComplete) return;
-  levelComplete = true;
+  if (GameSession::current().levelComplete) return;
+  GameSession::current().levelComplete = true;
   LevelUnlock();
   invoke("ActualComplete", 2);
   // "After 0 seconds": the next time delayed calls run, but only once game
@@ -111,7 +111,7 @@ void GameManager::LoadNextLevelInstant() {
     Prefs::setInt(keys::Level, L + 1);
     s.loadScene(s.activeBuildIndex());
   } else {
-    GameFlow::isModePanel = true;
+    GameSession::current().isModePanel = true;
     s.loadScene(scenes::Garage);
   }
 }

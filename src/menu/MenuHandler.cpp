@@ -1,8 +1,8 @@
 #include "menu/MenuHandler.h"
+#include "state/game_session.h"
 
 #include "ads/core/AdKitEvents.h"
 #include "menu/show.h"
-#include "platform/core/instance_reset.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -11,11 +11,6 @@
 
 namespace tr {
 TR_REGISTER(MenuHandler)
-
-TR_RESET_ON_ENGINE_START(MenuHandler) {
-  MenuHandler::Instance.reset();
-  MenuHandler::isModePanel = false;
-}
 
 void MenuHandler::reflect(TypeBuilder<MenuHandler>& t) {
   t.field("HomePanel", &MenuHandler::HomePanel)
@@ -99,8 +94,8 @@ void MenuHandler::awake() {
 void MenuHandler::openRequestedPanel(MenuProceed& proceed) {
   // After the last level of a mode the menu opens on its mode panel; the
   // request is read once.
-  if (!isModePanel) return;
-  isModePanel = false;
+  if (!GameSession::current().isModePanel) return;
+  GameSession::current().isModePanel = false;
   setShown(HomePanel, false);
   ModeCompleteCheck();
   setShown(ModePanel, true);

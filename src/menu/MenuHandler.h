@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
-#include "state/game_flow.h"
 
 namespace tr {
 
@@ -63,17 +63,12 @@ class MenuHandler : public Component {
   ObjectRef lowCashPanel;
   Ref<Text> cashText;
   // The live menu controller; replaced each time the menu scene loads.
-  static inline Ref<MenuHandler> Instance;
+  static inline SingleInstance<MenuHandler> Instance;
   std::vector<PlayerData> playerCarsData;
   ObjectRef Lock;
   ObjectRef PurchaseButton;
   ObjectRef PriceObj;
   ObjectRef nextPanelButton;
-  // When true, the next start of the menu opens the mode panel directly.
-  // The level sets it after the last level of a mode; the menu's entry
-  // panel logic clears it. The flag itself lives in GameFlow (state), so
-  // the level need not include the menu.
-  static inline bool& isModePanel = GameFlow::isModePanel;
   int32_t whichCarIsActive = 0;
 
   // Level buttons shown for a stored "Mode": 500 for 0 and 1, 12 for 2,

@@ -2,6 +2,7 @@
 // simulated networks: the first start asks, accepting records and tells the
 // secondary network once, withdrawing restarts the game and asks again.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,11 +48,11 @@ class ConsentGate : public ::testing::Test {
     AudioSystem::reset();
     Os::setHeadless(true);
     Os::clearOpened();
-    MenuHandler::isModePanel = false;
+    GameSession::current().isModePanel = false;
   }
   void TearDown() override {
     engine.reset();
-    MenuHandler::isModePanel = false;
+    GameSession::current().isModePanel = false;
   }
   // The start-up scene (the ad kit's objects), then the menu scene.
   void openMenu() {
@@ -144,9 +145,9 @@ TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAg
 TEST_F(ConsentGate, AfterAModesLastLevelTheRequestedPanelOpensDirectly) {
   engine->prefs().setInt("Privacy", 1);
   engine->prefs().setInt("ModeUnlocked", 1);
-  MenuHandler::isModePanel = true;
+  GameSession::current().isModePanel = true;
   ASSERT_NO_FATAL_FAILURE(openMenu());
-  EXPECT_FALSE(MenuHandler::isModePanel);
+  EXPECT_FALSE(GameSession::current().isModePanel);
   EXPECT_TRUE(shown(kModes));
   EXPECT_FALSE(shown(kHome));
   EXPECT_FALSE(shown(kConsent));

@@ -1,29 +1,23 @@
 #include "ads/core/AdsDataManager.h"
+#include "state/game_session.h"
 
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "ads/core/AdConfigFields.h"
-#include "platform/core/instance_reset.h"
 
-#include "ads/core/SingleInstance.h"
 
 namespace tr {
 TR_REGISTER(AdsDataManager)
 
-TR_RESET_ON_ENGINE_START(AdsDataManager) {
-  AdsDataManager::Instance.reset();
-  AdsDataManager::isAdsInit = false;
-}
-
-void AdsDataManager::awake() { registerSingleInstance(*this, Instance); }
+void AdsDataManager::awake() { Instance.registerFirst(*this); }
 
 void AdsDataManager::onDestroy() {
   if (Instance.get() != this) return;
   Instance.reset();
   // The flag belongs to the run this record served.
-  isAdsInit = false;
+  GameSession::current().isAdsInit = false;
 }
 
 void AdsDataManager::reflect(TypeBuilder<AdsDataManager>& t) {

@@ -21,6 +21,7 @@
 #include "ads/core/AdHandles.h"
 #include "ads/core/AdPosition.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
@@ -29,10 +30,7 @@ class AdsDataManager : public Component {
  public:
   TR_COMPONENT(AdsDataManager)
 
-  // The primary network reported its initialisation complete; set once per
-  // run by AdsStarter, never set back.
-  static inline bool isAdsInit = false;
-  static inline Ref<AdsDataManager> Instance;
+  static inline SingleInstance<AdsDataManager> Instance;
 
   // -- networks and test modes --
   std::string admobAppID;

@@ -1,5 +1,4 @@
 #include "ads/core/GDPRCompliance.h"
-#include "platform/core/instance_reset.h"
 
 #include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsController.h"
@@ -19,10 +18,6 @@
 
 namespace tr {
 TR_REGISTER(GDPRCompliance)
-
-TR_RESET_ON_ENGINE_START(GDPRCompliance) {
-  GDPRCompliance::Instance.reset();
-}
 
 void GDPRCompliance::awake() {
   if (Time* t = Time::current()) t->setTimeScale(1);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/button.h"
 
@@ -26,7 +27,7 @@ namespace tr {
 class GDPRCompliance : public Component {
  public:
   TR_COMPONENT(GDPRCompliance)
-  static inline Ref<GDPRCompliance> Instance;
+  static inline SingleInstance<GDPRCompliance> Instance;
   ObjectRef gdprPanel;  // the consent panel
   ObjectRef mainPanel;  // the menu's main panel
   Ref<Button> consentOkay;

@@ -1,18 +1,12 @@
 #include "ads/promo/OfflineAdDealer.h"
-#include "platform/core/instance_reset.h"
 
 #include <array>
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
-#include "ads/promo/PromoInstance.h"
 
 namespace tr {
 TR_REGISTER(OfflineAdDealer)
-
-TR_RESET_ON_ENGINE_START(OfflineAdDealer) {
-  OfflineAdDealer::Instance.reset();
-}
 
 namespace {
 
@@ -43,7 +37,7 @@ void OfflineAdDealer::reflect(TypeBuilder<OfflineAdDealer>& t) {
       .routine("GetExitTexture", &Self::GetExitTexture);
 }
 
-void OfflineAdDealer::awake() { registerPromoInstance(*this, Instance); }
+void OfflineAdDealer::awake() { Instance.registerFirst(*this); }
 
 void OfflineAdDealer::GetAds() {
   struct Group {

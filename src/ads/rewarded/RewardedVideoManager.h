@@ -5,7 +5,7 @@
 // it has one ready, else on the other; when the network reports the video
 // watched, it grants: 500 coins, then AdKitEvents::rewardEarned with the
 // kind asked for (the garage unlocks the car shown for "Car"). Each request
-// grants at most once (isRewarded).
+// grants at most once (GameSession::isRewarded).
 //
 // After every grant it raises OnRewardGranted; a scene listens through a
 // RewardGrantListener (the level applies "skip", "double" and "time" so).
@@ -19,6 +19,7 @@
 #include "ads/core/AdHandles.h"
 #include "platform/ads/secondary_network.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/event.h"
 #include "platform/core/reflect.h"
 
@@ -30,9 +31,7 @@ class RewardedVideoManager : public Component, public SecondaryListener {
 
   static constexpr int32_t kRewardCoins = 500;
 
-  static inline Ref<RewardedVideoManager> Instance;
-  // A video was asked for through ShowAd and its reward not yet granted.
-  static inline bool isRewarded = false;
+  static inline SingleInstance<RewardedVideoManager> Instance;
   // Raised after each grant, when "Coins" (and the garage) are up to date.
   // Run-time listeners only: scenes reach it through RewardGrantListener.
   Event OnRewardGranted;
