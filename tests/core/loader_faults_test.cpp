@@ -161,6 +161,17 @@ TEST(LoaderFaults, ABrokenPrefabIsReadAndReportedOnceHoweverOftenItIsUsed) {
   EXPECT_NE(err.find("number overflow"), std::string::npos) << err;
 }
 
+TEST(LoaderFaults, AFileNestedThousandsDeepGetsAShortLine) {
+  TestEngine t;
+  t.writeRaw("scenes/Deep.json", "{\"objects\":[" + nestedChildren(5000) + "]}");
+  nlohmann::json doc;
+  std::string err;
+  EXPECT_FALSE(SceneLoader::readJson((t.dir() / "scenes" / "Deep.json").string(), doc, err));
+  EXPECT_LT(err.size(), 600u) << err;
+  EXPECT_NE(err.find(" levels ..."), std::string::npos) << "the path says it was cut: " << err;
+  EXPECT_NE(err.find("nested deeper than 256 levels"), std::string::npos) << err;
+}
+
 TEST(LoaderFaults, AFifoInPlaceOfASceneIsRefusedAtOnce) {
   TestEngine t;
   t.setScenes({"Pipe"});
