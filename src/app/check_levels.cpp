@@ -51,7 +51,6 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
     return 2;
   }
-  Log::setStderrLevel(LogLevel::Warning);
   int passed = 0, failed = 0;
   for (int level = from; level <= to; ++level) {
     LevelCheckResult r = checkLevel(engine, mode, level);
