@@ -42,7 +42,9 @@ TEST(HostileRuns, AFifoOrDeviceWhereTheGameReadsAFileEndsTheWaitAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     fs::create_directories(dir.file("data"));
-    if (c.setUp == "cache") ASSERT_EQ(mkfifo(dir.file("data/remote_settings.json").c_str(), 0644), 0);
+    if (c.setUp == "cache") {
+      ASSERT_EQ(mkfifo(dir.file("data/remote_settings.json").c_str(), 0644), 0);
+    }
     int rc = -1;
     std::string out = run(c.args + data, rc);
     EXPECT_EQ(rc, c.rc) << out;  // 124: blocked until the timeout
