@@ -78,8 +78,8 @@ TEST(HostileRuns, NoAddressReachesTheLogWithItsCredentialsOrQuery) {
     SCOPED_TRACE(scheme);
     const std::string address = scheme + "://uzer7:s3cr3tpw@127.0.0.1:1/x?key=SECRETQ#fragm3nt";
     int rc = -1;
-    std::string out =
-        run("--headless --frames 100 --remote-settings '" + address + "' --data-dir " + dir.file("data"), rc);
+    // --print-ad-config waits for the fetch to report, so its line is there.
+    std::string out = run("--print-ad-config --remote-settings '" + address + "' --data-dir " + dir.file("data"), rc);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find(scheme + "://127.0.0.1:1/x"), std::string::npos) << "the address is named\n" << out;
     for (const char* secret : {"uzer7", "s3cr3tpw", "SECRETQ", "fragm3nt"})
