@@ -86,7 +86,7 @@ case "${1:-}" in
     # A plain test build without the fuzz build: skipped (ctest's exit
     # code 77) with the reason, unless TR_FUZZ_REQUIRED=1 (scripts/test.sh,
     # which builds the targets first) makes a missing target a failure.
-    if [ ! -x "$build/fuzz-$2" ] && [ "${TR_FUZZ_REQUIRED:-0}" != 1 ] && targets | grep -qx "$2"; then
+    if [ ! -x "$build/fuzz-$2" ] && [ "${TR_FUZZ_REQUIRED:-0}" != 1 ] && [ -f "$root/fuzz/fuzz_$2.cpp" ]; then
       echo "fuzz.sh: skipped: $build/fuzz-$2 is not built (scripts/fuzz.sh build, clang)"
       exit 77
     fi
