@@ -35,7 +35,8 @@ TEST(HostileRuns, AFifoOrDeviceWhereTheGameReadsAFileEndsTheWaitAtOnce) {
     std::string says;
   } cases[] = {
       {"--headless --frames 20", "cache", 0, "remote_settings.json' is not a regular file"},
-      {"--headless --frames 20 --remote-settings " + fifo, "", 0, "'" + fifo + "' is not a regular file"},
+      // --print-ad-config waits for the fetch (a worker) to report
+      {"--print-ad-config --remote-settings " + fifo, "", 0, "'" + fifo + "' is not a regular file"},
       {"--headless --frames 20 --ad-sim " + fifo, "", 1, "'" + fifo + "' is not a regular file"},
       {"--headless --frames 20 --ad-sim /dev/zero", "", 1, "'/dev/zero' is not a regular file"},
   };
