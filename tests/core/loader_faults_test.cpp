@@ -172,6 +172,18 @@ TEST(LoaderFaults, AFileNestedThousandsDeepGetsAShortLine) {
   EXPECT_NE(err.find("nested deeper than 256 levels"), std::string::npos) << err;
 }
 
+TEST(LoaderFaults, ObjectsPastTheDepthWithLongNamesGetAShortLine) {
+  TestEngine t;
+  json leaf = json::object({{"name", std::string(300, 'n')}});
+  for (int i = 0; i < 70; ++i) leaf = json::object({{"name", std::string(300, 'a' + i % 26)}, {"children", {leaf}}});
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(SceneLoader::build(json::array({leaf}), "Deep.json", 5, roots, errors));
+  ASSERT_FALSE(errors.empty());
+  for (const std::string& e : errors) EXPECT_LT(e.size(), 600u) << e.substr(0, 2000);
+  EXPECT_NE(errors[0].find("nested deeper than"), std::string::npos) << errors[0].substr(0, 2000);
+}
+
 TEST(LoaderFaults, AFifoInPlaceOfASceneIsRefusedAtOnce) {
   TestEngine t;
   t.setScenes({"Pipe"});
