@@ -60,6 +60,8 @@ const char* cliUsage() {
          "                         after the start-up scene and the remote settings, and exit\n"
          "  --autoplay             the autopilot drives the level\n"
          "  --check-levels MODE[:FROM-TO]  (with --headless) drive every level of a mode and report\n"
+         "  --driver autopilot|human  who drives the level check: the autopilot (default) or a driver\n"
+         "                         held to a person's keys, reaction time and sight\n"
          "  --demo                 play the whole road from the start-up screen to the next level\n"
          "  --demo-limit SECONDS   fail the demo when it takes longer, ads included (default 300)\n"
          "  --screenshot FILE      write the frame after --frames N as a PNG and exit\n"
@@ -70,7 +72,7 @@ const char* cliUsage() {
 }
 
 bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
-  bool demoLimitGiven = false;
+  bool demoLimitGiven = false, driverGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& v) {
@@ -141,6 +143,14 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
     } else if (a == "--check-levels") {
       if (!value(v)) return false;
       o.checkLevels = v;
+    } else if (a == "--driver") {
+      if (!value(v)) return false;
+      if (v != "human" && v != "autopilot") {
+        error = "--driver takes human or autopilot, not '" + v + "'";
+        return false;
+      }
+      o.humanDriver = v == "human";
+      driverGiven = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--demo-limit") {
@@ -174,6 +184,10 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
   }
   if (demoLimitGiven && !o.demo) {
     error = "--demo-limit needs --demo";
+    return false;
+  }
+  if (driverGiven && !o.checkLevels) {
+    error = "--driver goes with --check-levels";
     return false;
   }
   return refuseConflicts(o, error);

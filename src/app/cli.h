@@ -21,6 +21,7 @@ struct CliOptions {
   bool verbose = false;  // the log's debug lines on the terminal too (else warnings and errors only)
   bool autoplay = false;
   std::optional<std::string> checkLevels;  // MODE[:FROM-TO]
+  bool humanDriver = false;                // --driver human: the level check drives at a person's pace
   bool demo = false;
   long demoLimitSeconds = 300;  // --demo-limit: real seconds the whole demo may take, ads included
   std::optional<std::string> screenshot;
