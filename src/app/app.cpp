@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "app/asset_dir.h"
 #include "platform/audio/audio_system.h"
@@ -66,9 +67,36 @@ class FailedLoads {
   std::string last_;
 };
 
+// --print-prefs and --set-*: they are about the store, so a store that
+// cannot be opened (or written, for --set-*) fails the run with one line
+// instead of a log line and exit 0. The store's own log lines are held
+// back while it opens and shown only when the run goes on.
+std::string openStoreFor(Engine& engine, const CliOptions& o) {
+  std::vector<LogLine> held;
+  int sink = Log::addSink([&](const LogLine& l) { held.push_back(l); });
+  Log::setStderrMuted(true);
+  PrefStore& store = engine.prefs();
+  Log::setStderrMuted(false);
+  Log::removeSink(sink);
+  std::string storeError;
+  for (const LogLine& l : held)
+    if (l.level == LogLevel::Error && storeError.empty()) storeError = l.message;
+  const std::string flag = o.printPrefs ? "--print-prefs" : !o.setInts.empty() ? "--set-int" : "--set-string";
+  if (!store.isOpen()) return flag + ": no preference store: " + storeError;
+  if (store.readOnly() && !o.setInts.empty()) return "--set-int " + o.setInts[0].first + ": the preference store " + store.path() + " is read-only; nothing was stored";
+  if (store.readOnly() && !o.setStrings.empty()) return "--set-string " + o.setStrings[0].first + ": the preference store " + store.path() + " is read-only; nothing was stored";
+  for (const LogLine& l : held) Log::write(l.level, l.context, l.message);
+  for (auto& [k, v] : o.setInts)
+    if (!store.setInt(k, v)) return "--set-int " + k + ": not stored (the log above says why)";
+  for (auto& [k, v] : o.setStrings)
+    if (!store.setString(k, v)) return "--set-string " + k + ": not stored (the log above says why)";
+  return {};
+}
+
 }  // namespace
 
 int runApp(const CliOptions& o) {
+  if (o.verbose) Log::setStderrLevel(LogLevel::Debug);
   EngineOptions eo;
   eo.headless = o.headless;
   eo.dataDir = o.dataDir;
@@ -85,8 +113,12 @@ int runApp(const CliOptions& o) {
   AudioSystem::reset();
   // Each scene brings its own sky and fog before its objects wake.
   engine.scenes().onSceneSettings.push_back(&RenderSettings::applySceneSettings);
-  for (auto& [k, v] : o.setInts) engine.prefs().setInt(k, v);
-  for (auto& [k, v] : o.setStrings) engine.prefs().setString(k, v);
+  if (o.printPrefs || !o.setInts.empty() || !o.setStrings.empty()) {
+    if (std::string why = openStoreFor(engine, o); !why.empty()) {
+      std::fprintf(stderr, "tarmac-run: %s\n", why.c_str());
+      return 1;
+    }
+  }
   if (o.printPrefs) {
     std::cout << formatPrefs(engine.prefs());
     return 0;

@@ -1,5 +1,7 @@
 // Runs the game for a parsed command line; returns the process exit code.
 #pragma once
+#include <string>
+
 #include "app/cli.h"
 
 namespace tr {
@@ -12,6 +14,9 @@ int runApp(const CliOptions& options);
 int runCheckLevels(Engine& engine, const CliOptions& options);
 int runDemo(Engine& engine, const CliOptions& options);
 int runPrintAdConfig(Engine& engine, const CliOptions& options);
+// What --print-ad-config prints, for the ad configuration of the loaded
+// start-up scene and the remote values delivered so far; empty without one.
+std::string adConfigListing(Engine& engine);
 
 // Backends, installed by the app for window or headless runs. Each returns
 // false (with the reason in *why) when it cannot start.

@@ -53,8 +53,7 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
     return 2;
   }
-  Log::setStderrLevel(LogLevel::Warning);
-  LevelCheckOptions check;
+  LevelCheckOptions check;  // the log's level is the run's (warnings, or everything with --verbose)
   if (options.humanDriver) check.driver = CheckDriver::Human;
   int passed = 0, failed = 0;
   for (int level = from; level <= to; ++level) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 namespace tr {
 namespace {
@@ -15,6 +16,33 @@ bool parseInt32(const std::string& s, int& v) {
   v = int(l);
   return true;
 }
+// Each of these runs instead of the game and ignores the others, so two of
+// them (or one with a flag it would ignore) would report only half of what
+// was asked: refused, so no run says "done" for work it skipped.
+bool refuseConflicts(const CliOptions& o, std::string& error) {
+  std::vector<const char*> modes;
+  if (o.printPrefs) modes.push_back("--print-prefs");
+  if (o.printAdConfig) modes.push_back("--print-ad-config");
+  if (o.checkLevels) modes.push_back("--check-levels");
+  if (o.demo) modes.push_back("--demo");
+  if (o.adShowcase) modes.push_back("--ad-sim-showcase");
+  if (modes.size() > 1) {
+    error = std::string(modes[0]) + " and " + modes[1] + " cannot be used together";
+    return false;
+  }
+  if (modes.empty() || o.adShowcase) return true;  // the showcase honours --scene, --frames and --screenshot
+  const char* ignored = o.scene        ? "--scene"
+                        : o.frames     ? "--frames"
+                        : o.screenshot ? "--screenshot"
+                        : o.autoplay   ? "--autoplay"
+                                       : nullptr;
+  if (ignored) {
+    error = std::string(modes[0]) + " and " + ignored + " cannot be used together";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 const char* cliUsage() {
@@ -35,14 +63,16 @@ const char* cliUsage() {
          "  --driver autopilot|human  who drives the level check: the autopilot (default) or a driver\n"
          "                         held to a person's keys, reaction time and sight\n"
          "  --demo                 play the whole road from the start-up screen to the next level\n"
+         "  --demo-limit SECONDS   fail the demo when it takes longer, ads included (default 300)\n"
          "  --screenshot FILE      write the frame after --frames N as a PNG and exit\n"
          "  --ad-sim FILE          ad networks' fill, latency and video length from a JSON file (or $TR_AD_SIM)\n"
          "  --remote-settings URL|FILE  fetch the remote settings from this address or file\n"
+         "  --verbose              the log's debug lines too (by default only warnings and errors)\n"
          "  --help                 this text\n";
 }
 
 bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
-  bool driverGiven = false;
+  bool demoLimitGiven = false, driverGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& v) {
@@ -104,6 +134,8 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
     } else if (a == "--print-ad-config") {
       o.printAdConfig = true;
       o.headless = true;  // nothing to show: no window, no audio device
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--autoplay") {
@@ -121,6 +153,15 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
       driverGiven = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--demo-limit") {
+      long n;
+      if (!value(v)) return false;
+      if (!parseLong(v, n) || n < 1) {
+        error = "--demo-limit needs a whole number of seconds >= 1, not '" + v + "'";
+        return false;
+      }
+      o.demoLimitSeconds = n;
+      demoLimitGiven = true;
     } else if (a == "--ad-sim") {
       if (!value(v)) return false;
       o.adSim = v;
@@ -141,11 +182,15 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
     error = "--check-levels runs with --headless";
     return false;
   }
+  if (demoLimitGiven && !o.demo) {
+    error = "--demo-limit needs --demo";
+    return false;
+  }
   if (driverGiven && !o.checkLevels) {
     error = "--driver goes with --check-levels";
     return false;
   }
-  return true;
+  return refuseConflicts(o, error);
 }
 
 }  // namespace tr

@@ -18,10 +18,12 @@ struct CliOptions {
   bool printPrefs = false;
   bool printAdConfig = false;  // every ad configuration field with its source, then exit
   bool help = false;
+  bool verbose = false;  // the log's debug lines on the terminal too (else warnings and errors only)
   bool autoplay = false;
   std::optional<std::string> checkLevels;  // MODE[:FROM-TO]
   bool humanDriver = false;                // --driver human: the level check drives at a person's pace
   bool demo = false;
+  long demoLimitSeconds = 300;  // --demo-limit: real seconds the whole demo may take, ads included
   std::optional<std::string> screenshot;
   std::optional<std::string> adSim;            // ad simulation file
   std::optional<std::string> remoteSettings;   // URL or file
