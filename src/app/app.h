@@ -1,6 +1,9 @@
 // Runs the game for a parsed command line; returns the process exit code.
 #pragma once
+#include <vector>
+
 #include "app/cli.h"
+#include "platform/ui/layout_check.h"
 
 namespace tr {
 
@@ -12,6 +15,10 @@ int runApp(const CliOptions& options);
 int runCheckLevels(Engine& engine, const CliOptions& options);
 int runDemo(Engine& engine, const CliOptions& options);
 int runPrintAdConfig(Engine& engine, const CliOptions& options);
+int runCheckLayout(Engine& engine, const CliOptions& options);
+// Every panel of the menu scenes and the level, each shown in turn, checked
+// at the current screen size and safe area (UiScreen).
+std::vector<LayoutFault> checkEveryPanel(Engine& engine);
 
 // Backends, installed by the app for window or headless runs. Each returns
 // false (with the reason in *why) when it cannot start.

@@ -8,7 +8,7 @@ namespace tr {
 namespace {
 
 GLuint compileStage(const GlApi& gl, GLenum stage, const char* body, std::string* log) {
-  const std::string source = glslSource(body);
+  const std::string source = glslSource(body, gl.es);
   const char* text = source.c_str();
   GLuint shader = gl.CreateShader(stage);
   gl.ShaderSource(shader, 1, &text, nullptr);
