@@ -437,14 +437,14 @@ def mode_panel():
     cards = []
     for i, (name, count, about) in enumerate(MODES):
         # 234 apart: the four cards fit the 960-wide canvas of a 4:3 tablet.
-        cards.append(button("Mode%d" % i, None, rt(-351 + i * 234, -20, 226, 340),
+        cards.append(button("Mode%d" % i, None, rt(-348 + i * 232, -20, 228, 340),
                             [call("SelectMode", i), hide("Canvas/LevelPanel/Next")],
                             col("ui_panel_light"), radius=24, children=[
-                                label("Number", "MODE %d" % (i + 1), rt(0, -40, 210, 36, (0.5, 1)), 28,
+                                label("Number", "MODE %d" % (i + 1), rt(0, -40, 220, 36, (0.5, 1)), 28,
                                       col("ui_primary"), True),
-                                label("Name", name, rt(0, -92, 210, 50, (0.5, 1)), 26, bold=True),
-                                label("Count", count, rt(0, -146, 210, 36, (0.5, 1)), 28, col("ui_text_dim")),
-                                label("About", about, rt(0, 50, 206, 120, (0.5, 0), (0.5, 0)), 26,
+                                label("Name", name, rt(0, -92, 224, 50, (0.5, 1)), 28, bold=True),
+                                label("Count", count, rt(0, -146, 220, 36, (0.5, 1)), 28, col("ui_text_dim")),
+                                label("About", about, rt(0, 50, 220, 120, (0.5, 0), (0.5, 0)), 28,
                                       col("ui_text_dim"))] + play.mode_lock_view(i)))
         if i:
             cards[-1]["components"].append({"type": "LockedLook",
@@ -509,10 +509,10 @@ def sky_panel():
     for i, (name, op, sky) in enumerate(SKY_BUTTONS):
         s = SKIES[sky]
         # 190 apart: the five cards fit the 960-wide canvas of a 4:3 tablet.
-        cards.append(button(name, None, rt(-380 + i * 190, -10, 184, 300), [call(op)], col("ui_panel_light"),
+        cards.append(button(name, None, rt(-380 + i * 190, -10, 186, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
                                 sky_previews.preview(name, s),
-                                label("Name", name.upper(), rt(0, 34, 176, 44, (0.5, 0), (0.5, 0)), 25, bold=True)]))
+                                label("Name", name.upper(), rt(0, 34, 182, 44, (0.5, 0), (0.5, 0)), 28)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,

@@ -1,4 +1,5 @@
-// tarmac-run --check-layout: loads the menu scenes and the level at the
+// tarmac-run --check-layout: loads the start-up screen (it starts the
+// persistent ad kit the menus talk to), the menu scenes and the level at the
 // window's size and safe area, shows each panel of each canvas in turn and
 // reports what checkPanelLayout finds (exit 1 when anything).
 #include <cstdio>
@@ -17,7 +18,7 @@ namespace tr {
 std::vector<LayoutFault> checkEveryPanel(Engine& engine) {
   std::vector<LayoutFault> faults;
   SceneManager& scenes = engine.scenes();
-  for (const char* scene : {"MainMenu", "garage", "Level"}) {
+  for (const char* scene : {"Startup", "MainMenu", "garage", "Level"}) {
     const int index = scenes.buildIndexOf(scene);
     if (index < 0 || !scenes.loadNow(index)) {
       faults.push_back({scene, "", "cannot be loaded"});

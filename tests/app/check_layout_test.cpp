@@ -86,7 +86,7 @@ TEST(LayoutCheck, NamesPanelAndControlForEachFault) {
   // The canvas lays its children out inside the safe area, 40 px in: InNotch
   // (placed at 10) sits clear of the notch, OffRight is pushed off-screen.
   EXPECT_TRUE(found.count("OffRight lies off-screen")) << ::testing::PrintToString(found);
-  EXPECT_TRUE(found.count("Under overlaps")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Under overlaps Over")) << ::testing::PrintToString(found);
   EXPECT_TRUE(found.count("Caption text \"Much")) << ::testing::PrintToString(found);
   EXPECT_FALSE(found.count("Fine lies off-screen"));
   EXPECT_EQ(found.size(), 3u) << ::testing::PrintToString(found);

@@ -13,6 +13,7 @@
 #include "platform/input/sdl_input.h"
 #include "platform/input/virtual_controls.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_input_system.h"
 #include "platform/ui/ui_system.h"
 #include "platform/window/render_system.h"
 #include "state/ControlScheme.h"
@@ -32,6 +33,7 @@ class TouchDriving : public DrivingLevel {
     ASSERT_TRUE(renderer) << why;
     renderer_ = renderer.get();
     t.engine->addSystem(std::move(renderer));  // first: its pump feeds Input
+    t.engine->addSystem(std::make_unique<UiInputSystem>());  // then taps reach buttons
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
   void load(int controlSelected) { ASSERT_NO_FATAL_FAILURE(loadLevel(0, 1, controlSelected)); }
