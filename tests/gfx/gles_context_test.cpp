@@ -75,9 +75,14 @@ struct GlCallSite {
   std::string name;
 };
 
-std::vector<GlCallSite> scanGlCalls(const std::filesystem::path& file, std::vector<std::string>* faults) {
+// A function of our own whose name starts like a GL one ("glString"): its
+// definition, a return type before the name and a body after it.
+const std::regex kOwnDefinition(R"(^\s*[\w:<>,&*\s]*[\w>&*]\s+(gl[A-Z][A-Za-z0-9]*)\s*\([^;]*\)\s*(const\s*)?\{)");
+
+std::vector<GlCallSite> scanGlCalls(const std::filesystem::path& file, std::vector<std::string>* faults,
+                                    const std::set<std::string>& own = {}) {
   static const std::regex member(R"(\bgl_?(?:\.|\(\)\.|->)([A-Z][A-Za-z0-9]*)\s*\()");
-  static const std::regex direct(R"((^|[^\w.>:"])gl([A-Z][A-Za-z0-9]*)\s*\()");
+  static const std::regex direct(R"((^|[^\w.>:"])(gl[A-Z][A-Za-z0-9]*)\s*\()");
   static const std::regex header(R"(#\s*include\s*[<"](GL/|GLES2/|GLES3/gl3[12]|SDL2?/SDL_opengl|SDL_opengl))");
   std::vector<GlCallSite> calls;
   std::ifstream in(file);
@@ -86,7 +91,11 @@ std::vector<GlCallSite> scanGlCalls(const std::filesystem::path& file, std::vect
     const std::string where = file.filename().string() + ":" + std::to_string(n);
     for (std::sregex_iterator it(line.begin(), line.end(), member), end; it != end; ++it)
       calls.push_back({where, (*it)[1]});
-    if (std::regex_search(line, direct)) faults->push_back(where + " calls GL by name, past the loader: " + line);
+    for (std::sregex_iterator it(line.begin(), line.end(), direct), end; it != end; ++it)
+      if (!own.count((*it)[2])) {
+        faults->push_back(where + " calls GL by name, past the loader: " + line);
+        break;
+      }
     if (std::regex_search(line, header)) faults->push_back(where + " includes a GL header other than ES 3.0's: " + line);
   }
   return calls;
@@ -97,10 +106,19 @@ TEST(GlLoader, TheCodeCallsOnlyWhatTheLoaderLoads) {
   std::vector<std::string> faults;
   size_t calls = 0;
   const std::filesystem::path src = std::filesystem::path(TR_ASSET_DIR) / ".." / "src";
+  std::vector<std::filesystem::path> files;
+  std::set<std::string> own;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
     const std::string ext = entry.path().extension().string();
     if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-    for (const GlCallSite& c : scanGlCalls(entry.path(), &faults)) {
+    files.push_back(entry.path());
+    std::ifstream in(entry.path());
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+      if (std::regex_search(line, m, kOwnDefinition)) own.insert(m[1]);
+  }
+  for (const std::filesystem::path& file : files) {
+    for (const GlCallSite& c : scanGlCalls(file, &faults, own)) {
       ++calls;
       if (!loaded.count(c.name)) faults.push_back(c.where + " calls gl" + c.name + ", which the loader does not load");
     }
@@ -116,11 +134,11 @@ TEST(GlLoader, ScanCatchesCallsPastTheLoader) {
   {
     std::ofstream out(file);
     out << "#include <GL/gl.h>\n"
-        << "void f(const GlApi& gl) { gl.Viewport(0, 0, 1, 1); gl.PolygonMode(1, 2); glFinish(); }\n"
+        << "void f(const GlApi& gl) { gl.Viewport(0, 0, 1, 1); gl.PolygonMode(1, 2); glFinish(); glOwn(); }\n"
         << "const char* n = \"glViewport\"; // glFinish() in a comment is still a call to look at\n";
   }
   std::vector<std::string> faults;
-  const auto calls = scanGlCalls(file, &faults);
+  const auto calls = scanGlCalls(file, &faults, {"glOwn"});
   std::filesystem::remove(file);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].name, "Viewport");
