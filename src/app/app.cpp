@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/app_life.h"
 #include "app/asset_dir.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -18,6 +19,7 @@
 #include "platform/render/render_bridge.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui_input_system.h"
+#include "platform/ui/ui_screen.h"
 
 namespace tr {
 namespace {
@@ -135,6 +137,8 @@ int runApp(const CliOptions& o) {
       return 2;
     }
   }
+  // Right after the window's input pump, which reports the app's moments.
+  engine.addSystem(std::make_unique<AppLife>(engine));
   engine.addSystem(std::make_unique<UiInputSystem>());
   installPhysics(engine);
   installAudio(engine, o.headless);
@@ -142,10 +146,15 @@ int runApp(const CliOptions& o) {
     std::fprintf(stderr, "tarmac-run: %s\n", err.c_str());
     return 1;
   }
+  // The screen's shape: a headless run lays the UI out for the window it
+  // would have; either kind keeps clear of the insets a notch leaves.
+  if (o.headless && o.window) UiScreen::setSize(Vec2(o.window->first, o.window->second));
+  if (o.safeArea) UiScreen::setSafeInsets(Vec4((*o.safeArea)[0], (*o.safeArea)[1], (*o.safeArea)[2], (*o.safeArea)[3]));
   if (o.adShowcase) return runAdShowcase(engine, o);
   if (o.printAdConfig) return runPrintAdConfig(engine, o);
 
   if (o.checkLevels) return runCheckLevels(engine, o);
+  if (o.checkLayout) return runCheckLayout(engine, o);
   if (o.demo) return runDemo(engine, o);
   int index = o.scene ? sceneIndexFromCli(engine, *o.scene) : 0;
   if (index < 0) return 2;

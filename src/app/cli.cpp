@@ -26,6 +26,7 @@ bool refuseConflicts(const CliOptions& o, std::string& error) {
   if (o.checkLevels) modes.push_back("--check-levels");
   if (o.demo) modes.push_back("--demo");
   if (o.adShowcase) modes.push_back("--ad-sim-showcase");
+  if (o.checkLayout) modes.push_back("--check-layout");
   if (modes.size() > 1) {
     error = std::string(modes[0]) + " and " + modes[1] + " cannot be used together";
     return false;
@@ -67,6 +68,13 @@ const char* cliUsage() {
          "  --screenshot FILE      write the frame after --frames N as a PNG and exit\n"
          "  --ad-sim FILE          ad networks' fill, latency and video length from a JSON file (or $TR_AD_SIM)\n"
          "  --remote-settings URL|FILE  fetch the remote settings from this address or file\n"
+         "  --gles                 ask for an OpenGL ES 3.0 context, as on a phone (or $TARMAC_GLES=1)\n"
+         "  --window WxH           the window's size (default 1280x720)\n"
+         "  --safe-area L,T,R,B    keep the UI inside these insets in pixels, as a notch leaves (default:\n"
+         "                         the platform's own safe area, none on desktop)\n"
+         "  --check-layout         walk every panel of the menu and the level at the window's size; report\n"
+         "                         each control off-screen, outside the safe area, overlapping another, or\n"
+         "                         a text that does not fit its box (exit 1 when any)\n"
          "  --verbose              the log's debug lines too (by default only warnings and errors)\n"
          "  --help                 this text\n";
 }
@@ -170,6 +178,37 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
       o.remoteSettings = v;
     } else if (a == "--ad-sim-showcase") {
       o.adShowcase = true;
+    } else if (a == "--gles") {
+      o.gles = true;
+    } else if (a == "--check-layout") {
+      o.checkLayout = true;
+      o.headless = true;  // lays out for --window's size; nothing to show
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      const size_t x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !parseInt32(v.substr(0, x), w) || !parseInt32(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384) {
+        error = "--window needs WIDTHxHEIGHT, each 64 to 16384, not '" + v + "'";
+        return false;
+      }
+      o.window = std::make_pair(w, h);
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      std::array<int, 4> inset{};
+      size_t start = 0;
+      bool ok = true;
+      for (int k = 0; k < 4 && ok; ++k) {
+        const size_t comma = k < 3 ? v.find(',', start) : v.size();
+        ok = comma != std::string::npos && parseInt32(v.substr(start, comma - start), inset[size_t(k)]) &&
+             inset[size_t(k)] >= 0 && inset[size_t(k)] <= 4096;
+        start = comma + 1;
+      }
+      if (!ok) {
+        error = "--safe-area needs four insets in pixels, LEFT,TOP,RIGHT,BOTTOM (0 to 4096), not '" + v + "'";
+        return false;
+      }
+      o.safeArea = inset;
     } else if (a == "--screenshot") {
       if (!value(v)) return false;
       o.screenshot = v;

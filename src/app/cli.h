@@ -1,5 +1,6 @@
 // The command line of tarmac-run.
 #pragma once
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,10 @@ struct CliOptions {
   std::optional<std::string> adSim;            // ad simulation file
   std::optional<std::string> remoteSettings;   // URL or file
   bool adShowcase = false;                     // hidden: shows each ad kind in turn
+  bool gles = false;                           // --gles (or $TARMAC_GLES=1): an OpenGL ES 3.0 context
+  std::optional<std::pair<int, int>> window;   // --window WxH, in screen coordinates
+  std::optional<std::array<int, 4>> safeArea;  // --safe-area L,T,R,B insets in pixels
+  bool checkLayout = false;                    // walk every panel at the window's size and report
 };
 
 // Parses argv; on a bad flag or value returns false with a one-line message.

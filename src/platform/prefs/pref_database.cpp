@@ -98,6 +98,14 @@ bool hasForeignHeader(const std::string& file) {
 
 PrefDatabase::~PrefDatabase() { close(); }
 
+bool PrefDatabase::checkpoint(std::string* error) {
+  if (db_ == nullptr) return false;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  if (error) *error = message("checkpoint");
+  return false;
+}
+
 void PrefDatabase::close() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;

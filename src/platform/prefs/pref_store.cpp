@@ -105,6 +105,21 @@ void PrefStore::close() {
 
 bool PrefStore::isOpen() const { return db_ != nullptr; }
 
+bool PrefStore::save() {
+  if (db_ == nullptr || db_->readOnly()) return false;
+  bool all = true;
+  for (auto& [key, value] : values_) {
+    if (!value.saved) value.saved = commit(key, value);
+    all = all && value.saved;
+  }
+  std::string error;
+  if (!db_->checkpoint(&error)) {
+    Log::warning("PrefStore@" + path_, "could not fold the write-ahead log into the file: " + error);
+    return false;
+  }
+  return all;
+}
+
 bool PrefStore::readOnly() const { return db_ != nullptr && db_->readOnly(); }
 
 int32_t PrefStore::getInt(std::string_view key, int32_t def) const {

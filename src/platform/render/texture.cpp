@@ -65,11 +65,28 @@ void Texture::fill(Color c) {
   changed();
 }
 
+namespace {
+struct NamedTextures {
+  std::map<std::string, std::shared_ptr<Texture>> byName;
+};
+}  // namespace
+
+size_t Texture::dropUnused() {
+  auto& cache = engineLocal<NamedTextures>().byName;
+  size_t dropped = 0;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.use_count() == 1) {
+      it = cache.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
 std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* error) {
-  struct Cache {
-    std::map<std::string, std::shared_ptr<Texture>> byName;
-  };
-  auto& cache = engineLocal<Cache>().byName;
+  auto& cache = engineLocal<NamedTextures>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto t = std::make_shared<Texture>();
   t->name = name;
