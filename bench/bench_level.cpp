@@ -1,12 +1,16 @@
 // Cost of starting a level (loading the level scene and setting up level
 // 500 of mode 0, its template already generated) and of one headless frame
-// while the autopilot drives level 250 with physics.
+// while the autopilot drives level 250 with physics, and the share of that
+// frame the best run's recording and its ghost's replay take.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/app.h"
+#include "level/BestRun.h"
 #include "level/GameManager.h"
+#include "level/GhostCar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/vehicle_controller.h"
@@ -65,5 +69,42 @@ void BM_LevelFrame_Driving(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelFrame_Driving)->Unit(benchmark::kMicrosecond);
+
+// The run clock's recording and the ghost car's replay in one frame of the
+// same drive, the level's best run replaying beside the car: only those two
+// calls are timed (the engine's own calls of them are switched off after
+// the first frame, and the frame itself runs untimed).
+void BM_LevelFrame_GhostRecordReplay(benchmark::State& state) {
+  auto e = levelEngine();
+  auto drive = [&] {
+    for (auto* v : e->world().findObjectsOfType<tr::VehicleController>()) v->autopilot = true;
+  };
+  // A first finish keeps the run the later tries replay.
+  startLevel(*e, 0, 250);
+  drive();
+  for (int f = 0; f < 20000 && !tr::GameManager::levelComplete; ++f) e->frame(0.02);
+  tr::BestRun* best = nullptr;
+  tr::GhostCar* ghost = nullptr;
+  auto restart = [&] {
+    startLevel(*e, 0, 250);
+    drive();
+    best = e->world().findObjectOfType<tr::BestRun>();
+    ghost = e->world().findObjectOfType<tr::GhostCar>();
+    best->setEnabled(false);
+    ghost->setEnabled(false);
+  };
+  restart();
+  if (!ghost->ghost()) state.SkipWithError("no ghost was kept");
+  for (auto _ : state) {
+    e->frame(0.02);
+    auto t0 = std::chrono::steady_clock::now();
+    best->update();
+    ghost->lateUpdate();
+    auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    if (tr::GameManager::levelComplete) restart();
+  }
+}
+BENCHMARK(BM_LevelFrame_GhostRecordReplay)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@ int runApp(const CliOptions& options);
 int runCheckLevels(Engine& engine, const CliOptions& options);
 int runDemo(Engine& engine, const CliOptions& options);
 int runPrintAdConfig(Engine& engine, const CliOptions& options);
+int runPrintGhosts(Engine& engine);
 
 // Backends, installed by the app for window or headless runs. Each returns
 // false (with the reason in *why) when it cannot start.

@@ -1,5 +1,6 @@
 // tarmac-run --check-levels MODE[:FROM-TO]: drives every level of a mode
-// (or a range of them) on the autopilot and reports each one.
+// (or a range of them) on the autopilot and reports each one with its par;
+// a level whose par is below the autopilot's time counts as failed.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -57,7 +58,7 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     LevelCheckResult r = checkLevel(engine, mode, level);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
-    (r.complete ? passed : failed)++;
+    (r.complete && !r.parBelowTime() ? passed : failed)++;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed ? 1 : 0;

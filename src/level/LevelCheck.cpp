@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "level/GameManager.h"
+#include "level/LevelPar.h"
 #include "level/Player_Colliders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -16,10 +17,11 @@ namespace tr {
 
 std::string LevelCheckResult::line() const {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "mode %d level %d: %s in %.1f s, hits %d, coins %d", mode, level,
-                complete ? "complete" : "failed", seconds, hits, coins);
+  std::snprintf(buf, sizeof buf, "mode %d level %d: %s in %.1f s, par %d s, hits %d, coins %d", mode, level,
+                complete ? "complete" : "failed", seconds, par, hits, coins);
   std::string s = buf;
   if (!complete && !why.empty()) s += " (" + why + ")";
+  if (parBelowTime()) s += " (par is below the autopilot's time)";
   return s;
 }
 
@@ -27,6 +29,7 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
   LevelCheckResult r;
   r.mode = mode;
   r.level = level;
+  r.par = par::parSeconds(mode, level);
   Prefs::setInt(keys::Mode, mode);
   Prefs::setInt(keys::Level, level);
   int index = engine.scenes().buildIndexOf(scenes::Level);

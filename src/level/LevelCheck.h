@@ -20,9 +20,12 @@ struct LevelCheckResult {
   double seconds = 0;  // game time from the level start to the outcome
   int hits = 0;        // hits the car took
   int coins = 0;       // coins picked up
+  int par = 0;         // the level's par time, whole seconds (LevelPar.h)
   std::string why;     // for a failure: what ended it
 
-  // "mode M level L: complete|failed in T s, hits H, coins C"
+  // A completion slower than par: par asks for more than the autopilot's clean run.
+  bool parBelowTime() const { return complete && seconds > par; }
+  // "mode M level L: complete|failed in T s, par P s, hits H, coins C"
   std::string line() const;
 };
 

@@ -34,6 +34,7 @@ TEST(LevelCheckSample, TheAutopilotCompletesALevelOfEveryMode) {
     EXPECT_EQ(r.hits, 0) << r.line();
     EXPECT_GT(r.coins, 0) << r.line();
     EXPECT_LT(r.seconds, maxSeconds) << r.line();
+    EXPECT_FALSE(r.parBelowTime()) << r.line();
   }
   for (auto& l : log.lines()) EXPECT_NE(int(l.level), int(LogLevel::Error)) << l.context << ": " << l.message;
 }
@@ -46,10 +47,13 @@ TEST(LevelCheckSample, TheReportLineReadsAsDocumented) {
   r.seconds = 41.26;
   r.hits = 1;
   r.coins = 300;
-  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, hits 1, coins 300");
+  r.par = 50;
+  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, par 50 s, hits 1, coins 300");
+  r.par = 41;
+  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, par 41 s, hits 1, coins 300 (par is below the autopilot's time)");
   r.complete = false;
   r.why = "time ran out";
-  EXPECT_EQ(r.line(), "mode 3 level 12: failed in 41.3 s, hits 1, coins 300 (time ran out)");
+  EXPECT_EQ(r.line(), "mode 3 level 12: failed in 41.3 s, par 41 s, hits 1, coins 300 (time ran out)");
 }
 
 }  // namespace
