@@ -11,9 +11,12 @@
 namespace tr::par {
 namespace {
 
-// Measured with --check-levels on every level: the slowest clean autopilot
-// run of each mode averages more than this over its route.
-constexpr float kPace[modes::kCount] = {8.f, 8.f, 8.f, 8.f};
+// A little under the slowest pace of the autopilot's clean runs, measured
+// with --check-levels over every level (route metres / seconds): at least
+// 9.7 m/s in modes 0 and 1, 10.4 in mode 2, 10.7 in mode 3. A change of the
+// roads or the car that slows the autopilot shows there as a level whose
+// par is below its time.
+constexpr float kPace[modes::kCount] = {9.f, 9.f, 9.5f, 9.5f};
 
 const char* prefixOf(int mode) {
   switch (mode) {

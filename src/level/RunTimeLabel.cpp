@@ -23,8 +23,8 @@ void RunTimeLabel::update() {
   if (bestMs != shownBest_) {
     shownBest_ = bestMs;
     if (Text* b = best.get()) {
-      b->gameObject().setActive(bestMs > 0);
-      b->setText("BEST " + BestRun::formatTime(bestMs));
+      b->gameObject().setActive(true);
+      b->setText(bestMs > 0 ? "BEST " + BestRun::formatTime(bestMs) : "BEST -:--.--");
     }
   }
 }

@@ -1,6 +1,5 @@
 // The HUD's run time: the running time of this try on the text of its own
-// object and, once the level has been finished before, the best time on
-// `best` (hidden until there is one).
+// object and, on `best`, the level's best time ("-:--.--" until a finish).
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"

@@ -133,10 +133,12 @@ TEST_F(BestRunTest, TwoFinishesKeepTheFasterTimeAndItsGhostWhichTheSecondTryRepl
 }
 
 TEST_F(BestRunTest, TheHudAndTheCompletePanelShowTheTimesAndStars) {
-  play();
   auto text = [&](const char* path) { return UiSystem::findPath(path)->getComponent<Text>()->text; };
+  play(0, [&] {
+    if (!best().finished()) ASSERT_EQ(text("Canvas/HUD/TimeBox/Best"), "BEST -:--.--") << "no best before the first finish";
+  });
   EXPECT_EQ(text("Canvas/HUD/TimeBox/Time"), BestRun::formatTime(best().timeMs() / 100 * 100, true));
-  EXPECT_TRUE(UiSystem::findPath("Canvas/HUD/TimeBox/Best")->activeSelf()) << "the new best shows at the finish";
+  EXPECT_EQ(text("Canvas/HUD/TimeBox/Best"), "BEST " + BestRun::formatTime(best().timeMs())) << "the new best shows at the finish";
   engine_->runFrames(110);  // the complete panel opens 2 s after the finish
   ASSERT_TRUE(UiSystem::findPath("Canvas/LevelCompletePanel")->activeSelf());
   EXPECT_EQ(text("Canvas/LevelCompletePanel/Card/Result/Time"), "TIME " + BestRun::formatTime(best().timeMs()) + "   NEW BEST");
