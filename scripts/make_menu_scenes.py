@@ -612,7 +612,8 @@ def level_button_prefab():
     # One button copied for every level when the menu starts (LevelGrid):
     # each text "#" becomes the copy's level number. The label stays the
     # first text: the grid hides it on locked levels, whose own view shows
-    # the number with a padlock; a passed level shows a tick in its corner.
+    # the number with a padlock; a passed level shows a tick in its corner
+    # and its stars along the foot.
     root = "LevelButton"
     return {"object": {"name": root, "components": [
         {"type": "RectTransform", "sizeDelta": [96, 96]},
@@ -623,7 +624,11 @@ def level_button_prefab():
     ] + play.level_tile_look(root), "children": [
         {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
                                          {"type": "Text", "text": "#", "fontSize": 34, "bold": True}]},
-    ] + play.level_tile_views("#")}}
+    ] + play.level_tile_views("#") + [
+        # The stars the level's best finish earned (LevelStars), along the tile's foot.
+        {"name": "Stars", "components": [rt(0, -33, 92, 26), text("", 20, col("ui_coin"), True, wrap=False),
+                                         {"type": "LevelStars"}]},
+    ]}}
 
 
 def garage_scene():
