@@ -4,7 +4,6 @@
 // frame the best run's recording and its ghost's replay take.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "app/app.h"
@@ -70,41 +69,42 @@ void BM_LevelFrame_Driving(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame_Driving)->Unit(benchmark::kMicrosecond);
 
-// The run clock's recording and the ghost car's replay in one frame of the
-// same drive, the level's best run replaying beside the car: only those two
-// calls are timed (the engine's own calls of them are switched off after
-// the first frame, and the frame itself runs untimed).
+// The run clock's recording and the ghost car's replay, per level frame:
+// the two calls the engine makes of them each frame, on a running level of
+// the same drive whose best run replays beside the car. The calls run alone
+// in the timed loop (the engine's own calls of them are switched off), each
+// pair a frame of 0.02 s of the run clock, so the recording keeps taking a
+// sample every fifth frame; the level starts again, untimed, every 30 s of
+// run clock, while the ghost (about a minute long) still drives.
 void BM_LevelFrame_GhostRecordReplay(benchmark::State& state) {
   auto e = levelEngine();
-  auto drive = [&] {
-    for (auto* v : e->world().findObjectsOfType<tr::VehicleController>()) v->autopilot = true;
-  };
   // A first finish keeps the run the later tries replay.
   startLevel(*e, 0, 250);
-  drive();
+  for (auto* v : e->world().findObjectsOfType<tr::VehicleController>()) v->autopilot = true;
   for (int f = 0; f < 20000 && !tr::GameManager::levelComplete; ++f) e->frame(0.02);
   tr::BestRun* best = nullptr;
   tr::GhostCar* ghost = nullptr;
   auto restart = [&] {
     startLevel(*e, 0, 250);
-    drive();
     best = e->world().findObjectOfType<tr::BestRun>();
     ghost = e->world().findObjectOfType<tr::GhostCar>();
     best->setEnabled(false);
     ghost->setEnabled(false);
   };
   restart();
-  if (!ghost->ghost()) state.SkipWithError("no ghost was kept");
+  if (!ghost->ghost() || ghost->ghost()->durationSeconds() < 31) state.SkipWithError("no ghost of a minute was kept");
+  int frames = 0;
   for (auto _ : state) {
-    e->frame(0.02);
-    auto t0 = std::chrono::steady_clock::now();
     best->update();
     ghost->lateUpdate();
-    auto t1 = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    if (tr::GameManager::levelComplete) restart();
+    if (++frames == 1500) {
+      state.PauseTiming();
+      restart();
+      frames = 0;
+      state.ResumeTiming();
+    }
   }
 }
-BENCHMARK(BM_LevelFrame_GhostRecordReplay)->UseManualTime()->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LevelFrame_GhostRecordReplay)->Iterations(300000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
