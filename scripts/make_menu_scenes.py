@@ -626,7 +626,7 @@ def level_button_prefab():
                                          {"type": "Text", "text": "#", "fontSize": 34, "bold": True}]},
     ] + play.level_tile_views("#") + [
         # The stars the level's best finish earned (LevelStars), along the tile's foot.
-        {"name": "Stars", "components": [rt(0, -33, 92, 26), text("", 20, col("ui_coin"), True, wrap=False),
+        {"name": "Stars", "components": [rt(0, -32, 92, 30), text("", 28, col("ui_coin"), True, wrap=False),
                                          {"type": "LevelStars"}]},
     ]}}
 
