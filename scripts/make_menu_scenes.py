@@ -395,11 +395,20 @@ def scheme_button(name, caption, x, calls, scheme):
     return b
 
 
+def ghost_button(rect):
+    """The switch for the ghost car of the best run; its look follows the stored setting."""
+    path = "Canvas/SettingsPanel/Dialog/GhostToggle"
+    b = button("GhostToggle", "GHOST: ON", rect, [call("Toggle", target="@" + path + "#GhostToggle")],
+               col("ui_ok"), size=30)
+    b["components"].append({"type": "GhostToggle", "onColor": col("ui_ok"), "offColor": col("ui_danger")})
+    return b
+
+
 def settings_panel():
     p = "Canvas/SettingsPanel"
     close = [hide(p)]
     top = (0.5, 1)  # rectangles below are placed by their top edge
-    return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
+    return panel("SettingsPanel", [dialog("Dialog", 820, 680, [
         label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
         label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
         # A scheme tapped, like NEXT SCHEME, stays on Settings: the tick and the
@@ -414,6 +423,8 @@ def settings_panel():
         button("SoundOn", "SOUND: ON", rt(90, -376, 280, 72, top), [call("soundon")], col("ui_ok"), size=30),
         button("SoundOff", "SOUND: OFF", rt(90, -376, 280, 72, top), [call("soundoff")], col("ui_danger"),
                size=30, active=False),
+        label("Ghost", "GHOST CAR", rt(-170, -464, 240, 72, top), 32, col("ui_primary"), True),
+        ghost_button(rt(90, -464, 280, 72, top)),
         primary("Back", "BACK", rt(0, 36, 260, 72, (0.5, 0), (0.5, 0)), close + [show("Canvas/HomePanel")]),
     ])], backdrop="#000000a0", switch=True)
 
@@ -609,7 +620,8 @@ def level_button_prefab():
     # One button copied for every level when the menu starts (LevelGrid):
     # each text "#" becomes the copy's level number. The label stays the
     # first text: the grid hides it on locked levels, whose own view shows
-    # the number with a padlock; a passed level shows a tick in its corner.
+    # the number with a padlock; a passed level shows a tick in its corner
+    # and its stars along the foot.
     root = "LevelButton"
     return {"object": {"name": root, "components": [
         {"type": "RectTransform", "sizeDelta": [96, 96]},
@@ -620,7 +632,11 @@ def level_button_prefab():
     ] + play.level_tile_look(root), "children": [
         {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [80, 40]},
                                          {"type": "Text", "text": "#", "fontSize": 34, "bold": True}]},
-    ] + play.level_tile_views("#")}}
+    ] + play.level_tile_views("#") + [
+        # The stars the level's best finish earned (LevelStars), along the tile's foot.
+        {"name": "Stars", "components": [rt(0, -32, 92, 30), text("", 28, col("ui_coin"), True, wrap=False),
+                                         {"type": "LevelStars"}]},
+    ]}}
 
 
 def garage_scene():

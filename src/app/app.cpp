@@ -102,7 +102,7 @@ int runApp(const CliOptions& o) {
   EngineOptions eo;
   eo.headless = o.headless;
   eo.dataDir = o.dataDir;
-  if (!o.printPrefs) {
+  if (!o.printPrefs && !o.printGhosts) {
     AssetDirChoice assets = findAssetDir(o.assetDir, programDir());
     if (assets.dir.empty()) {
       std::fprintf(stderr, "tarmac-run: %s\n", assets.error.c_str());
@@ -125,6 +125,7 @@ int runApp(const CliOptions& o) {
     std::cout << formatPrefs(engine.prefs());
     return 0;
   }
+  if (o.printGhosts) return runPrintGhosts(engine);
   std::string err;
   if (!engine.scenes().loadBuildList(&err)) {
     std::fprintf(stderr, "tarmac-run: %s\n", err.c_str());

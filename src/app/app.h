@@ -23,6 +23,7 @@ int runCheckLayout(Engine& engine, const CliOptions& options);
 // Every panel of the menu scenes and the level, each shown in turn, checked
 // at the current screen size and safe area (UiScreen).
 std::vector<LayoutFault> checkEveryPanel(Engine& engine);
+int runPrintGhosts(Engine& engine);
 
 // Backends, installed by the app for window or headless runs. Each returns
 // false (with the reason in *why) when it cannot start.

@@ -1,6 +1,7 @@
 // tarmac-run --check-levels MODE[:FROM-TO] [--driver human]: drives every
 // level of a mode (or a range of them) on the autopilot, or with the
-// human-paced driver, and reports each one, a row per level.
+// human-paced driver, and reports each one, a row per level, with the
+// level's par; an autopilot's level whose par is below its time fails.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -60,7 +61,7 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     LevelCheckResult r = checkLevel(engine, mode, level, check);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
-    (r.complete ? passed : failed)++;
+    (r.complete && !r.parBelowTime() ? passed : failed)++;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed ? 1 : 0;

@@ -27,6 +27,7 @@ bool refuseConflicts(const CliOptions& o, std::string& error) {
   if (o.demo) modes.push_back("--demo");
   if (o.adShowcase) modes.push_back("--ad-sim-showcase");
   if (o.checkLayout) modes.push_back("--check-layout");
+  if (o.printGhosts) modes.push_back("--print-ghosts");
   if (modes.size() > 1) {
     error = std::string(modes[0]) + " and " + modes[1] + " cannot be used together";
     return false;
@@ -57,6 +58,7 @@ const char* cliUsage() {
          "  --set-int KEY=N        store an integer preference before starting\n"
          "  --set-string KEY=TEXT  store a string preference before starting\n"
          "  --print-prefs          print every stored key (KEY<TAB>int|string<TAB>VALUE) and exit\n"
+         "  --print-ghosts         print every kept ghost of a best run (FILE<TAB>ok|bad<TAB>what) and exit\n"
          "  --print-ad-config      print every ad configuration field (FIELD<TAB>VALUE<TAB>scene|built-in|remote)\n"
          "                         after the start-up scene and the remote settings, and exit\n"
          "  --autoplay             the autopilot drives the level\n"
@@ -139,6 +141,8 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
       }
     } else if (a == "--print-prefs") {
       o.printPrefs = true;
+    } else if (a == "--print-ghosts") {
+      o.printGhosts = true;
     } else if (a == "--print-ad-config") {
       o.printAdConfig = true;
       o.headless = true;  // nothing to show: no window, no audio device

@@ -17,6 +17,7 @@ struct CliOptions {
   std::vector<std::pair<std::string, int>> setInts;
   std::vector<std::pair<std::string, std::string>> setStrings;
   bool printPrefs = false;
+  bool printGhosts = false;  // every kept ghost file, whole or not, then exit
   bool printAdConfig = false;  // every ad configuration field with its source, then exit
   bool help = false;
   bool verbose = false;  // the log's debug lines on the terminal too (else warnings and errors only)
