@@ -16,6 +16,7 @@
 #include "platform/prefs/pref_store_dump.h"
 #include "platform/render/render_bridge.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/opener_notice.h"
 #include "platform/ui/ui_input_system.h"
 
 namespace tr {
@@ -104,6 +105,7 @@ int runApp(const CliOptions& o) {
     }
   }
   engine.addSystem(std::make_unique<UiInputSystem>());
+  engine.addSystem(std::make_unique<OpenerNotice>());
   installPhysics(engine);
   installAudio(engine, o.headless);
   if (!installAdServices(engine, o, &err)) {
