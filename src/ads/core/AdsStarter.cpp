@@ -58,6 +58,9 @@ void AdsStarter::InitAds() {
     AdsDataManager& c = config();
     SecondaryAdNetwork& secondary = platform().secondary();
     passConsent(secondary);
+    // The rewarded placement's videos offer no skip: a reward is earned by
+    // watching to the end.
+    secondary.markRewarded(c.zorvoRewardedID);
     secondary.initialize(c.zorvoAppID, c.zorvoTestMode);
   }, "starting the secondary network");
 
