@@ -32,11 +32,11 @@ TEST(AdRoad, AdsAppearAtTheirMomentsOfTheRoad) {
       "ShowLevelLoadingAds: LevelLoadingAdsOnOff True, LevelLoadingAds \"AZ\"",
       "AdsController@AdKit: showing the ",
       "demo: an ad opened",
-      "AnalyticsSender@LevelAnalytics: level_start Level=",
+      "AnalyticsSender@LevelAnalytics: level_start Level=1\n",  // the level played
       "demo: step 11: pick a sky: ok",
       "ShowCompleteAds: CompleteAdsOnOff True, CompleteAds \"AZ\"",
       "AdsController@AdKit: showing the primary interstitial",
-      "AnalyticsSender@Canvas/LevelCompletePanel/Ads: level_complete Level=",
+      "AnalyticsSender@Canvas/LevelCompletePanel/Ads: level_complete Level=1\n",
       "demo: closed the ad",
       "AdsStarter@AdKit: Inter is Requested",            // a fresh one after the close
       "demo: step 13: press next: ok",
