@@ -61,6 +61,8 @@ AD_CONFIG = {
     "RewardedAds": "AZ",
     "RewardedAdsOnOff": True,
     "largeBannerPosition": CENTER,
+    # No interstitial within 45 s of the last full-screen ad closing.
+    "InterstitialCooldownSeconds": 45,
     "AutoAnalyticsForProgression": True,
     "MorethanOneMode": True,
     "LevelString": "Level",
@@ -72,6 +74,7 @@ def ad_kit_components():
     return [dict({"type": "AdsDataManager"}, **AD_CONFIG),
             {"type": "AdsStarter"},
             {"type": "AdsController"},
+            {"type": "AdPace"},
             {"type": "ZorvoRemote"}]
 
 
@@ -144,7 +147,7 @@ def consent_panel(m):
     ])
     # No fixed-size banner over the question (the home panel under it may
     # have shown one as the scene woke).
-    ads = {"name": "Ads", "components": [one_banner(NO_BANNER)]}
+    ads = {"name": "Ads", "components": [one_banner(NO_BANNER), adaptive(HIDE)]}
     return m.panel("ConsentPanel", [card, ads], backdrop=m.col("ui_backdrop"), switch=True)
 
 

@@ -116,6 +116,9 @@ TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAg
   const int falseBefore = consentSent("false");
   press("Canvas/HomePanel/Side/Settings");
   press("Canvas/SettingsPanel/Dialog/WithdrawConsent");
+  EXPECT_EQ(privacy(), 1) << "withdrawing asks first";
+  EXPECT_TRUE(shown("Canvas/WithdrawConfirm"));
+  press("Canvas/WithdrawConfirm/Dialog/Withdraw");
   EXPECT_EQ(privacy(), 0);
   EXPECT_EQ(consentSent("false"), falseBefore + 1);
   engine->runFrames(1);

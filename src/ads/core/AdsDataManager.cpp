@@ -128,7 +128,8 @@ void AdsDataManager::reflect(TypeBuilder<AdsDataManager>& t) {
       .field("OfflinePauseAds", &AdsDataManager::OfflinePauseAds)
       .field("OfflineCompleteAds", &AdsDataManager::OfflineCompleteAds)
       .field("OfflineFailAds", &AdsDataManager::OfflineFailAds)
-      .field("OfflineLoadingAds", &AdsDataManager::OfflineLoadingAds);
+      .field("OfflineLoadingAds", &AdsDataManager::OfflineLoadingAds)
+      .field("InterstitialCooldownSeconds", &AdsDataManager::InterstitialCooldownSeconds);
 }
 
 }  // namespace tr
