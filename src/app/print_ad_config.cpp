@@ -3,7 +3,8 @@
 // then the address of --remote-settings or the product's setting), and
 // prints every ad configuration field in declared order as
 // FIELD<TAB>VALUE<TAB>SOURCE, SOURCE being where the value came from:
-// "remote" (a remote key delivered a value of the field's type), "scene"
+// "remote" (a remote value of the field's type was stored in it this run,
+// kept when a later copy drops the key), "scene"
 // (the start-up scene sets it) or "built-in". Strings print as they are
 // (tabs and line breaks escaped), switches as true/false, numbers and
 // positions as numbers, lists as JSON, ad objects as "empty" (none exists
@@ -15,11 +16,14 @@
 #include <iostream>
 #include <set>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
-#include "ads/core/AdsDataManager.h"
+#include "ads/core/AdConfigFields.h"
 #include "ads/core/ZorvoRemote.h"
+#include "ads/core/AdsDataManager.h"
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -98,27 +102,32 @@ int runPrintAdConfig(Engine& engine, const CliOptions&) {
     if (!rs->started()) rs->start();
     awaitRemote(engine, *rs);
   }
-  // Which fields a delivered remote value fed.
-  std::set<std::string> remote;
-  if (rs)
-    for (const RemoteKey& k : ZorvoRemote::keys()) {
-      auto it = rs->values().find(std::string_view(k.key));
-      if (it == rs->values().end()) continue;
-      bool fits = k.boolField ? std::holds_alternative<bool>(it->second)
-                              : std::holds_alternative<std::string>(it->second);
-      if (fits) remote.insert(k.field);
-    }
   std::set<std::string> scene = sceneFields(engine);
+  auto mappings = engine.world().findObjectsOfType<ZorvoRemote>();
+  const ZorvoRemote* remote = mappings.empty() ? nullptr : mappings.front();
+  const TypeInfo& type = AdsDataManager::staticType();
   std::string out;
-  for (const FieldInfo& f : AdsDataManager::staticType().fields) {
-    const char* source = remote.count(f.name) ? "remote" : scene.count(f.name) ? "scene" : "built-in";
-    out += f.name + "\t" + text(f.dump(config)) + "\t" + source + "\n";
+  for (const AdField& f : kAdFields) {
+    if (f.isHandle()) {
+      bool held = std::visit(
+          [&](auto member) {
+            using M = std::remove_cvref_t<decltype(config->*member)>;
+            if constexpr (std::is_same_v<M, BannerHandle> || std::is_same_v<M, InterstitialHandle> ||
+                          std::is_same_v<M, RewardedHandle>)
+              return bool(config->*member);
+            else
+              return false;
+          },
+          f.member);
+      out += std::string(f.name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
+      continue;
+    }
+    // Where the value came from: the mapping remembers every field a remote
+    // value fed this run, also when a later copy dropped the key.
+    const bool fromRemote = remote && remote->fedByRemote(f.name);
+    const char* source = fromRemote ? "remote" : scene.count(f.name) ? "scene" : "built-in";
+    out += std::string(f.name) + "\t" + text(type.field(f.name)->dump(config)) + "\t" + source + "\n";
   }
-  const std::pair<const char*, bool> handles[] = {
-      {"smallBanner", bool(config->smallBanner)},       {"mediumBanner", bool(config->mediumBanner)},
-      {"largeBanner", bool(config->largeBanner)},       {"adaptiveBanner", bool(config->adaptiveBanner)},
-      {"InterstitialAd", bool(config->InterstitialAd)}, {"rewardBasedVideoAd", bool(config->rewardBasedVideoAd)}};
-  for (auto& [name, held] : handles) out += std::string(name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
   std::cout << out;
   return 0;
 }

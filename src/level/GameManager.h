@@ -119,6 +119,7 @@ class GameManager : public Component {
 
   ObjectRef activeLevel_;
   ObjectRef activeCar_;
+  std::string askedReward_;  // the reward kind of the video asked for last
 };
 
 }  // namespace tr

@@ -8,6 +8,7 @@
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
 #include "ads/core/SingleInstance.h"
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/core/log.h"
 
@@ -101,12 +102,9 @@ void AdsStarter::RequestAds() {
     if (c.AdaptiveBannerAdsOnOff) RequestAdaptiveBanner();
     if (c.SplashLoadingAdsOnOff) RequestInterstitial();
     if (c.RewardedAdsOnOff) {
-      // The rewarded video manager is reached by its registered name: it
-      // belongs to the rewarded video part of the kit.
-      Component* manager = gameObject().world().findComponentOfTypeName("RewardedVideoManager");
+      RewardedVideoManager* manager = RewardedVideoManager::Instance.get();
       if (!manager) throw AdKitMissing("RewardedAdsOnOff is on but no RewardedVideoManager exists");
-      if (!manager->callOperation("StartRewardedVideos", OpArg{}))
-        throw std::runtime_error("RewardedVideoManager has no StartRewardedVideos");
+      manager->StartRewardedVideos();
     }
   }, "requesting the ads");
 }

@@ -101,6 +101,7 @@ class AdsStarter : public Component {
         .op("RequestInterstitial", &AdsStarter::RequestInterstitial)
         .op("RequestRewardBasedVideo", &AdsStarter::RequestRewardBasedVideo);
   }
+
 };
 
 }  // namespace tr

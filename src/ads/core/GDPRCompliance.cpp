@@ -1,21 +1,22 @@
 #include "ads/core/GDPRCompliance.h"
 #include "platform/core/instance_reset.h"
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsController.h"
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
-#include "menu/MenuHandler.h"
-#include "menu/show.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/ads/primary_network.h"
 #include "platform/core/engine.h"
+#include "platform/core/show.h"
 #include "platform/core/time.h"
 #include "platform/os/os.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_input_system.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -67,16 +68,11 @@ void GDPRCompliance::StartGame() {
 }
 
 Routine GDPRCompliance::Loading() {
-  if (MenuHandler::isModePanel) {
-    MenuHandler::isModePanel = false;
-    setShown(gdprPanel, false);
-    setShown(mainPanel, false);
-    if (MenuHandler* menu = MenuHandler::Instance.get()) menu->ModeCompleteCheck();
-    GameObject* main = mainPanel.get();
-    GameObject* parent = main ? main->parent().get() : nullptr;
-    if (GameObject* asked = parent ? parent->child(4) : nullptr) asked->setActive(true);
-  } else {
-    setShown(gdprPanel, false);
+  setShown(gdprPanel, false);
+  // The game may open a panel of its own instead of the main one.
+  MenuProceed proceed;
+  AdKitEvents::current().menuMayProceed.raise(proceed);
+  if (!proceed.panelOpened) {
     setShown(mainPanel, true);
     setShown(TotalCoins, true);
   }
@@ -99,6 +95,7 @@ void GDPRCompliance::answered(int privacy, const char* consent) {
     if (!starter) throw AdKitMissing("no AdsStarter");
     starter->ConsentAnswered();
   });
+  AdKitEvents::current().consentAnswered.raise(true);
 }
 
 void GDPRCompliance::ZorvoGDPRCompliance() { sendConsent("true"); }
@@ -107,7 +104,8 @@ void GDPRCompliance::ConsentWithDrawn() {
   Prefs::setInt(keys::Privacy, 0);
   ZorvoConsentWithDrawn();
   if (AdsStarter* starter = AdsStarter::Instance.get()) starter->ForgetAds();
-  Engine::current()->scenes().loadScene(0);
+  AdKitEvents::current().consentAnswered.raise(false);
+  Engine::current()->scenes().loadScene(scenes::Startup);
 }
 
 void GDPRCompliance::ZorvoConsentWithDrawn() { sendConsent("false"); }

@@ -6,13 +6,15 @@
 // Either answer lets the player play; the ad requests follow it at once
 // (AdsStarter::ConsentAnswered), carrying it. Giving, declining and
 // withdrawing are sent to the secondary network as the metadata
-// "gdpr"/"consent" = "true"/"false"/"false"; withdrawing (after the
+// "gdpr"/"consent" = "true"/"false"/"false" and raised as
+// AdKitEvents::consentAnswered; withdrawing (after the
 // settings' confirmation) drops the ads already loaded and restarts the
 // game from build index 0.
 //
-// Loading opens the menu's main panel and coin display or, after the last
-// level of a mode (MenuHandler::isModePanel), the mode panel: the fifth
-// child of the main panel's parent.
+// Loading hides the consent panel and raises AdKitEvents::menuMayProceed:
+// the game opens the panel it wants there (the menu opens its mode panel
+// after the last level of a mode); when it opens none, the gate shows the
+// menu's main panel and coin display.
 //
 // Lives and dies with the menu scene; Instance names the gate created last.
 #pragma once

@@ -1,100 +1,39 @@
 #include "ads/core/ZorvoRemote.h"
 
+#include <climits>
+#include <variant>
+
+#include "ads/core/AdConfigFields.h"
 #include "ads/core/AdsDataManager.h"
 #include "platform/net/remote_settings.h"
+#include "platform/os/os.h"
 
 namespace tr {
 TR_REGISTER(ZorvoRemote)
 
 namespace {
 
-#define B(key, f) RemoteKey{key, #f, &AdsDataManager::f, nullptr}
-#define S(key, f) RemoteKey{key, #f, nullptr, &AdsDataManager::f}
+// The list's remote keys as the read takes them.
+constexpr auto kKeys = [] {
+  constexpr auto rows = adFieldsInRemoteOrder();
+  std::array<RemoteKey, rows.size()> out{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const AdField& f = *rows[i];
+    if (f.isBool())
+      out[i] = RemoteKey{f.remote.key, f.name, std::get<bool AdsDataManager::*>(f.member), nullptr};
+    else if (f.isString())
+      out[i] = RemoteKey{f.remote.key, f.name, nullptr, std::get<std::string AdsDataManager::*>(f.member)};
+    else
+      out[i] = RemoteKey{f.remote.key, f.name, nullptr, nullptr, std::get<int32_t AdsDataManager::*>(f.member)};
+  }
+  return out;
+}();
 
-// Every key is spelled like its field, except "adMobAppID" (admobAppID).
-const RemoteKey kKeys[] = {
-    S("adMobAppID", admobAppID),
-    S("zorvoAppID", zorvoAppID),
-    B("adMobTestMode_RealAdUnits", adMobTestMode_RealAdUnits),
-    B("adMobTestMode_TestAdUnits", adMobTestMode_TestAdUnits),
-    B("zorvoTestMode", zorvoTestMode),
-    B("gameTestMode", gameTestMode),
-    B("SmallBannerAdsOnOff", SmallBannerAdsOnOff),
-    B("MediumBannerAdsOnOff", MediumBannerAdsOnOff),
-    B("LargeBannerAdsOnOff", LargeBannerAdsOnOff),
-    B("AdaptiveBannerAdsOnOff", AdaptiveBannerAdsOnOff),
-    B("SplashLoadingAdsOnOff", SplashLoadingAdsOnOff),
-    B("LevelLoadingAdsOnOff", LevelLoadingAdsOnOff),
-    B("FailAdsOnOff", FailAdsOnOff),
-    B("CompleteAdsOnOff", CompleteAdsOnOff),
-    B("PauseAdsOnOff", PauseAdsOnOff),
-    B("RewardedAdsOnOff", RewardedAdsOnOff),
-    B("AutoAnalyticsForProgression", AutoAnalyticsForProgression),
-    B("MorethanOneMode", MorethanOneMode),
-    S("smallBannerID", smallBannerID),
-    S("mediumBannerID", mediumBannerID),
-    S("largeBannerID", largeBannerID),
-    S("adaptiveBannerID", adaptiveBannerID),
-    S("interstitialID", interstitialID),
-    S("zorvoImageID", zorvoImageID),
-    S("zorvoVideoID", zorvoVideoID),
-    S("AdmobRewardedID", AdmobRewardedID),
-    S("zorvoRewardedID", zorvoRewardedID),
-    S("LevelString", LevelString),
-    S("ModeString", ModeString),
-    S("SplashLoadingAds", SplashLoadingAds),
-    S("LevelLoadingAds", LevelLoadingAds),
-    S("FailAds", FailAds),
-    S("PauseAds", PauseAds),
-    S("CompleteAds", CompleteAds),
-    S("RewardedAds", RewardedAds),
-    B("OfflineIconBannerAdsOnOff", OfflineIconBannerAdsOnOff),
-    B("OfflineSmallBannerAdsOnOff", OfflineSmallBannerAdsOnOff),
-    B("OfflineLargeBannerAdsOnOff", OfflineLargeBannerAdsOnOff),
-    B("OfflineIconBannerAdsOnOff_1", OfflineIconBannerAdsOnOff_1),
-    B("OfflineSmallBannerAdsOnOff_1", OfflineSmallBannerAdsOnOff_1),
-    B("OfflineLargeBannerAdsOnOff_1", OfflineLargeBannerAdsOnOff_1),
-    B("OfflineExitInterstitialAdsOnOff", OfflineExitInterstitialAdsOnOff),
-    B("OfflineLoadingInterstitialAdsOnOff", OfflineLoadingInterstitialAdsOnOff),
-    B("OfflineFailInterstitialAdsOnOff", OfflineFailInterstitialAdsOnOff),
-    B("OfflinePausegInterstitialAdsOnOff", OfflinePausegInterstitialAdsOnOff),
-    B("OfflineCompleteInterstitialAdsOnOff", OfflineCompleteInterstitialAdsOnOff),
-    S("OfflineIconBannerAds", OfflineIconBannerAds),
-    S("OfflineSmallBannerAds", OfflineSmallBannerAds),
-    S("OfflineLargeBannerAds", OfflineLargeBannerAds),
-    S("iconAdTextureWebAddress1", iconAdTextureWebAddress1),
-    S("iconAdTextureWebAddress2", iconAdTextureWebAddress2),
-    S("iconAdTextureWebAddress3", iconAdTextureWebAddress3),
-    S("iconAdTextureWebAddress4", iconAdTextureWebAddress4),
-    S("smallAdTextureWebAddress1", smallAdTextureWebAddress1),
-    S("smallAdTextureWebAddress2", smallAdTextureWebAddress2),
-    S("smallAdTextureWebAddress3", smallAdTextureWebAddress3),
-    S("smallAdTextureWebAddress4", smallAdTextureWebAddress4),
-    S("iconAdTargetLink1", iconAdTargetLink1),
-    S("iconAdTargetLink2", iconAdTargetLink2),
-    S("iconAdTargetLink3", iconAdTargetLink3),
-    S("iconAdTargetLink4", iconAdTargetLink4),
-    S("smallAdTargetLink1", smallAdTargetLink1),
-    S("smallAdTargetLink2", smallAdTargetLink2),
-    S("smallAdTargetLink3", smallAdTargetLink3),
-    S("smallAdTargetLink4", smallAdTargetLink4),
-    S("largeAdTextureWebAddress1", largeAdTextureWebAddress1),
-    S("largeAdTextureWebAddress2", largeAdTextureWebAddress2),
-    S("largeAdTextureWebAddress3", largeAdTextureWebAddress3),
-    S("largeAdTextureWebAddress4", largeAdTextureWebAddress4),
-    S("exitInterAdTextureWebAddress", exitInterAdTextureWebAddress),
-    S("loadingInterAdTextureWebAddress", loadingInterAdTextureWebAddress),
-    S("failInterAdTextureWebAddress", failInterAdTextureWebAddress),
-    S("pauseInterAdTextureWebAddress", pauseInterAdTextureWebAddress),
-    S("completeInterAdTextureWebAddress", completeInterAdTextureWebAddress),
-    S("exitInterAdTargetLink", exitInterAdTargetLink),
-    S("failInterAdTargetLink", failInterAdTargetLink),
-    S("completeInterAdTargetLink", completeInterAdTargetLink),
-    S("pauseInterAdTargetLink", pauseInterAdTargetLink),
-    S("loadingInterAdTargetLink", loadingInterAdTargetLink),};
-static_assert(std::size(kKeys) == 79);
-#undef B
-#undef S
+// The five cross-promotion interstitials' addresses, opened unchanged (the
+// banner slots' links are store package names, not addresses).
+bool isInterstitialAddress(std::string_view field) {
+  return field.size() > 17 && field.substr(field.size() - 17) == "InterAdTargetLink";
+}
 
 }  // namespace
 
@@ -124,10 +63,43 @@ void ZorvoRemote::HandleRemoteSettings(bool, bool, int32_t) {
   for (const RemoteKey& k : kKeys) {
     AdsDataManager* config = AdsDataManager::Instance.get();
     if (!config) return;
-    if (k.boolField)
+    const auto& values = service->values();
+    auto given = values.find(std::string_view(k.key));
+    if (given == values.end()) continue;  // absent: the field keeps its value (and its label)
+    if (k.boolField) {
+      if (!std::holds_alternative<bool>(given->second)) {
+        service->getBool(k.key, false);  // the service's warning: the key, the type given and the type expected
+        continue;
+      }
       config->*k.boolField = service->getBool(k.key, config->*k.boolField);
-    else
-      config->*k.stringField = service->getString(k.key, config->*k.stringField);
+    } else if (k.stringField) {
+      if (!std::holds_alternative<std::string>(given->second)) {
+        service->getString(k.key, {});
+        continue;
+      }
+      std::string value = service->getString(k.key, config->*k.stringField);
+      // An interstitial's address goes to the system opener: one it would
+      // refuse is refused here already, where the publisher sees which key.
+      if (isInterstitialAddress(k.field) && !value.empty() && !Os::openableAddress(value)) {
+        logWarning(std::string("\"") + k.key + "\": '" + value +
+                   "' is not an http, https or market address; the field keeps its value");
+        continue;
+      }
+      config->*k.stringField = std::move(value);
+    } else {
+      if (!std::holds_alternative<int64_t>(given->second)) {
+        service->getInt(k.key, 0);
+        continue;
+      }
+      const int64_t v = service->getInt(k.key, config->*k.intField);
+      if (v < 0 || v > INT32_MAX) {
+        logWarning(std::string("\"") + k.key + "\": " + std::to_string(v) +
+                   " is out of range (0 to 2147483647); the field keeps its value");
+        continue;
+      }
+      config->*k.intField = int32_t(v);
+    }
+    fed_.insert(k.field);
   }
 }
 
