@@ -140,7 +140,7 @@ def consent_panel(m):
         m.primary("Decline", "DECLINE", m.rt(-300, 36, 260, 80, (0.5, 0), (0.5, 0)),
                   [m.call("ConsentDeclined", target=gate)], 36),
         m.button("Privacy", "PRIVACY\nPOLICY", m.rt(0, 36, 220, 80, (0.5, 0), (0.5, 0)),
-                 [m.call("OpenURL", PRIVACY_POLICY, target=gate)], size=26),
+                 [m.call("OpenURL", PRIVACY_POLICY, target=gate)], size=28),
         # The gate adds its ConsentGiven listener to this button when it runs.
         m.primary("Accept", "ACCEPT", m.rt(300, 36, 260, 80, (0.5, 0), (0.5, 0)),
                   [m.hide("Canvas/ConsentPanel")], 36),
