@@ -61,6 +61,8 @@ AD_CONFIG = {
     "RewardedAds": "AZ",
     "RewardedAdsOnOff": True,
     "largeBannerPosition": CENTER,
+    # No interstitial within 45 s of the last full-screen ad closing.
+    "InterstitialCooldownSeconds": 45,
     "AutoAnalyticsForProgression": True,
     "MorethanOneMode": True,
     "LevelString": "Level",
@@ -72,6 +74,7 @@ def ad_kit_components():
     return [dict({"type": "AdsDataManager"}, **AD_CONFIG),
             {"type": "AdsStarter"},
             {"type": "AdsController"},
+            {"type": "AdPace"},
             {"type": "ZorvoRemote"}]
 
 
@@ -121,27 +124,45 @@ def startup(doc):
 
 def consent_panel(m):
     """The consent question: heading, the product name and the consent text,
-    accept, and the privacy policy. The card leaves the screen's bottom
-    strip free, where the adaptive banner appears once it has loaded."""
+    decline and accept with equal weight (same size, same look), and the
+    privacy policy between them. No ad is requested before the answer, so
+    no banner can stand over the card; it still leaves the bottom strip
+    free, where the adaptive banner appears once the answer is in."""
     gate = "@MenuHandler#GDPRCompliance"
     text = (PRODUCT + " collects and uses data about you to enable core gameplay, fulfil your purchases, tailor "
-            "your game experince, improve your games, and provide you with customer service.\n\n"
+            "your game experience, improve your games, and provide you with customer service.\n\n"
             "To help support our games, we ask you for consent for the collection and sharing of data about your "
             "ad personalization and measurements by our partners.")
     top = (0.5, 1)
     card = m.obj("Card", [m.rt(0, 40, 940, 500), m.image(m.col("ui_panel_light"), 24)], [
         m.label("Heading", "Privacy Concerns & Data Usage", m.rt(0, -34, 880, 56, top), 40, bold=True),
         m.label("Text", text, m.rt(0, -104, 860, 270, top), 28, m.col("ui_text")),
-        # The gate adds its ConsentGiven listener to this button when it runs.
-        m.primary("Accept", "ACCEPT", m.rt(-150, 36, 260, 80, (0.5, 0), (0.5, 0)),
-                  [m.hide("Canvas/ConsentPanel")], 36),
-        m.button("Privacy", "PRIVACY POLICY", m.rt(150, 36, 260, 80, (0.5, 0), (0.5, 0)),
+        m.primary("Decline", "DECLINE", m.rt(-300, 36, 260, 80, (0.5, 0), (0.5, 0)),
+                  [m.call("ConsentDeclined", target=gate)], 36),
+        m.button("Privacy", "PRIVACY\nPOLICY", m.rt(0, 36, 220, 80, (0.5, 0), (0.5, 0)),
                  [m.call("OpenURL", PRIVACY_POLICY, target=gate)], size=28),
+        # The gate adds its ConsentGiven listener to this button when it runs.
+        m.primary("Accept", "ACCEPT", m.rt(300, 36, 260, 80, (0.5, 0), (0.5, 0)),
+                  [m.hide("Canvas/ConsentPanel")], 36),
     ])
     # No fixed-size banner over the question (the home panel under it may
     # have shown one as the scene woke).
-    ads = {"name": "Ads", "components": [one_banner(NO_BANNER)]}
+    ads = {"name": "Ads", "components": [one_banner(NO_BANNER), adaptive(HIDE)]}
     return m.panel("ConsentPanel", [card, ads], backdrop=m.col("ui_backdrop"), switch=True)
+
+
+def withdraw_confirm(m):
+    """Asks before consent is withdrawn: the game restarts and asks again."""
+    gate = "@MenuHandler#GDPRCompliance"
+    bottom = (0.5, 0)
+    return m.panel("WithdrawConfirm", [m.dialog("Dialog", 720, 320, [
+        m.label("Question", "Withdraw your consent?", m.rt(0, -60, 660, 56, (0.5, 1)), 40, bold=True),
+        m.label("Detail", "The game restarts and asks you again.", m.rt(0, -120, 660, 44, (0.5, 1)), 28,
+                m.col("ui_text_dim")),
+        m.button("Withdraw", "WITHDRAW", m.rt(-150, 40, 260, 80, bottom, bottom),
+                 [m.hide("Canvas/WithdrawConfirm"), m.call("ConsentWithDrawn", target=gate)], m.col("ui_danger")),
+        m.primary("Keep", "KEEP", m.rt(150, 40, 260, 80, bottom, bottom), [m.hide("Canvas/WithdrawConfirm")]),
+    ])], backdrop=m.col("ui_backdrop"), switch=True)
 
 
 def garage(m, doc):
@@ -156,13 +177,15 @@ def garage(m, doc):
     # Last, so it is drawn over every panel; the mode panel stays the fifth
     # child of the canvas.
     canvas["children"].append(consent_panel(m))
+    canvas["children"].append(withdraw_confirm(m))
 
     gate = "@MenuHandler#GDPRCompliance"
-    # The settings dialog: withdraw consent (restarts the game) and the policy.
+    # The settings dialog: withdraw consent, which asks first (it restarts
+    # the game), and the policy.
     dialog = find(objects, "Canvas/SettingsPanel/Dialog")
     dialog["children"].append(m.button("WithdrawConsent", "WITHDRAW\nCONSENT",
                                        m.rt(275, 30, 230, 84, (0.5, 0), (0.5, 0)),
-                                       [m.call("ConsentWithDrawn", target=gate)], m.col("ui_danger"), size=28))
+                                       [m.show("Canvas/WithdrawConfirm")], m.col("ui_danger"), size=28))
     dialog["children"].append(m.button("PrivacyPolicy", "PRIVACY\nPOLICY",
                                        m.rt(-275, 30, 230, 84, (0.5, 0), (0.5, 0)),
                                        [m.call("OpenURL", PRIVACY_POLICY, target=gate)], size=28))
@@ -173,10 +196,11 @@ def garage(m, doc):
     next(c for c in play["components"] if c["type"] == "Button")["onClick"].append(
         m.call("ShowLoadingAds", target=gate))
 
-    # Banners: a small one top right on the home panel, none over the
+    # Banners: a small one at the top centre of the home panel (the top
+    # right corner holds the coin balance), none over the
     # garage, the mode, level and sky choices or the settings; the adaptive
     # banner (bottom) only where no control sits at the bottom.
-    ad_child(find(objects, "Canvas/HomePanel"), "Ads", [banner_list([(SMALL, TOP_RIGHT)]), adaptive(HIDE)])
+    ad_child(find(objects, "Canvas/HomePanel"), "Ads", [banner_list([(SMALL, TOP)]), adaptive(HIDE)])
     for p in ["GaragePanel", "ModePanel", "LevelPanel", "SkyPanel", "SettingsPanel", "TutorialOverlay"]:
         ad_child(find(objects, "Canvas/" + p), "Ads", [one_banner(NO_BANNER), adaptive(HIDE)])
     ad_child(find(objects, "Canvas/LoadingPanel"), "Ads",

@@ -18,6 +18,7 @@
 #include "platform/prefs/pref_store_dump.h"
 #include "platform/render/render_bridge.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/opener_notice.h"
 #include "platform/ui/ui_input_system.h"
 #include "platform/ui/ui_screen.h"
 
@@ -141,6 +142,7 @@ int runApp(const CliOptions& o) {
   // Right after the window's input pump, which reports the app's moments.
   engine.addSystem(std::make_unique<AppLife>(engine));
   engine.addSystem(std::make_unique<UiInputSystem>());
+  engine.addSystem(std::make_unique<OpenerNotice>());
   installPhysics(engine);
   installAudio(engine, o.headless);
   if (!installAdServices(engine, o, &err)) {

@@ -10,6 +10,7 @@
 #include "platform/os/app_moments.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/texture.h"
+#include "state/game_session.h"
 
 namespace tr {
 namespace {
@@ -19,7 +20,7 @@ constexpr const char* kLog = "AppLife";
 // stands paused already.
 GameManager* runningLevel() {
   GameManager* gm = GameManager::Instance.get();
-  if (!gm || !gm->isActiveAndEnabled() || GameManager::levelComplete || GameManager::levelFail) return nullptr;
+  if (!gm || !gm->isActiveAndEnabled() || GameSession::current().levelComplete || GameSession::current().levelFail) return nullptr;
   GameObject* panel = gm->LevelPasuePanel.get();
   if (panel && panel->activeSelf()) return nullptr;
   return gm;

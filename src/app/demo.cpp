@@ -190,22 +190,6 @@ class DemoRoad {
     std::fflush(stdout);
     return {};
   }
-  // The adaptive banner shows itself once it has loaded, and the garage
-  // hides it only when the garage opens: after a while in the garage (a
-  // video) it stands over the bottom bar. Out to the home panel and in
-  // again, as a player would, clears it.
-  std::string uncoverGarage() {
-    AdsDataManager* ads = AdsDataManager::Instance.get();
-    PrimaryBanner* banner = ads ? ads->adaptiveBanner.get() : nullptr;
-    if (!banner || !banner->isVisible()) return {};
-    std::printf("demo: the adaptive banner covers the garage's bottom bar: out and in again\n");
-    std::fflush(stdout);
-    if (std::string why = press("Canvas/GaragePanel/TopBar/Back"); !why.empty()) return why;
-    linger();
-    if (std::string why = press("Canvas/HomePanel/Side/Play"); !why.empty()) return why;
-    linger();
-    return banner->isVisible() ? "the adaptive banner still covers the garage" : "";
-  }
   void driveWithAutopilot() {
     for (VehicleController* v : engine_.world().findObjectsOfType<VehicleController>())
       if (v->gameObject().activeInHierarchy()) v->autopilot = true;
@@ -270,7 +254,6 @@ int DemoRoad::run() {
       }) &&
       step("select the car",
            [&]() -> std::string {
-             if (std::string why = uncoverGarage(); !why.empty()) return why;
              if (std::string why = press("Canvas/GaragePanel/BottomBar/Select"); !why.empty()) return why;
              return shown("Canvas/ModePanel") ? "" : "the mode panel did not open";
            }) &&

@@ -3,7 +3,8 @@
 // then the address of --remote-settings or the product's setting), and
 // prints every ad configuration field in declared order as
 // FIELD<TAB>VALUE<TAB>SOURCE, SOURCE being where the value came from:
-// "remote" (a remote key delivered a value of the field's type), "scene"
+// "remote" (a remote value of the field's type was stored in it this run,
+// kept when a later copy drops the key), "scene"
 // (the start-up scene sets it) or "built-in". Strings print as they are,
 // but for tabs, line breaks, backslashes, other control characters and
 // U+2028/U+2029/U+0085 (\t \n \r \\ \xNN \uNNNN); switches as true/false,
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/core/AdConfigFields.h"
+#include "ads/core/ZorvoRemote.h"
 #include "ads/core/AdsDataManager.h"
 #include "app/app.h"
 #include "platform/core/engine.h"
@@ -110,8 +112,9 @@ void awaitRemote(Engine& engine, RemoteSettingsService& rs) {
 std::string adConfigListing(Engine& engine) {
   AdsDataManager* config = AdsDataManager::Instance.get();
   if (!config) return {};
-  RemoteSettingsService* rs = RemoteSettingsService::of(engine);
   std::set<std::string> scene = sceneFields(engine);
+  auto mappings = engine.world().findObjectsOfType<ZorvoRemote>();
+  const ZorvoRemote* remote = mappings.empty() ? nullptr : mappings.front();
   const TypeInfo& type = AdsDataManager::staticType();
   std::string out;
   for (const AdField& f : kAdFields) {
@@ -129,13 +132,9 @@ std::string adConfigListing(Engine& engine) {
       out += std::string(f.name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
       continue;
     }
-    // A remote key fed the field when it delivered a value of its type.
-    bool fromRemote = false;
-    if (rs && f.remote.key) {
-      auto it = rs->values().find(std::string_view(f.remote.key));
-      fromRemote = it != rs->values().end() && (f.isBool() ? std::holds_alternative<bool>(it->second)
-                                                           : std::holds_alternative<std::string>(it->second));
-    }
+    // Where the value came from: the mapping remembers every field a remote
+    // value fed this run, also when a later copy dropped the key.
+    const bool fromRemote = remote && remote->fedByRemote(f.name);
     const char* source = fromRemote ? "remote" : scene.count(f.name) ? "scene" : "built-in";
     out += std::string(f.name) + "\t" + text(type.field(f.name)->dump(config)) + "\t" + source + "\n";
   }

@@ -14,6 +14,7 @@
 #include "state/modes.h"
 #include "state/pref_keys.h"
 #include "state/run_records.h"
+#include "state/game_session.h"
 
 namespace tr {
 TR_REGISTER(BestRun)
@@ -62,7 +63,7 @@ void BestRun::update() {
     return;
   }
   if (!paused()) clock_ += Time::current()->deltaTime();
-  if (GameManager::levelComplete) {
+  if (GameSession::current().levelComplete) {
     finish(now);
     return;
   }

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/engine_local.h"
 #include "platform/core/log.h"
+#include "platform/core/bounded_read.h"
 #include "platform/net/atomic_file.h"
 #include "platform/prefs/pref_store.h"
 
@@ -71,7 +72,7 @@ std::optional<GhostRun> GhostShelf::load(int mode, int level) const {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   GhostRun run;
-  if (readWholeFile(path, bytes, GhostRun::kMaxFileBytes, &why)) {
+  if (readFileBounded(path, GhostRun::kMaxFileBytes, bytes, &why)) {
     if (check(bytes, mode, level, run, &why)) return run;
   }
   std::string aside = path + ".bad";

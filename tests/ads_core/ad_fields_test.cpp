@@ -13,7 +13,7 @@
 namespace tr::test {
 namespace {
 
-enum Kind { kBool, kString };
+enum Kind { kBool, kString, kInt };
 
 struct Expected {
   const char* key;
@@ -102,6 +102,8 @@ const Expected kPublished[] = {
     {"completeInterAdTargetLink", "completeInterAdTargetLink", kString},
     {"pauseInterAdTargetLink", "pauseInterAdTargetLink", kString},
     {"loadingInterAdTargetLink", "loadingInterAdTargetLink", kString},
+    // Ours, after the published ones: the pace of interstitials.
+    {"InterstitialCooldownSeconds", "InterstitialCooldownSeconds", kInt},
 };
 // clang-format on
 
@@ -114,6 +116,7 @@ TEST(AdFieldList, TheRemoteMappingReadsThePublishedKeysInOrderIntoTheirFields) {
     EXPECT_STREQ(keys[i].field, kPublished[i].field);
     EXPECT_EQ(keys[i].boolField != nullptr, kPublished[i].kind == kBool) << kPublished[i].key;
     EXPECT_EQ(keys[i].stringField != nullptr, kPublished[i].kind == kString) << kPublished[i].key;
+    EXPECT_EQ(keys[i].intField != nullptr, kPublished[i].kind == kInt) << kPublished[i].key;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/net/remote_settings.h"
 #include "platform/os/os.h"
+#include "platform/prefs/pref_store.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -50,6 +51,9 @@ class AdKitTest : public ::testing::Test {
     Os::setHeadless(true);
     Os::clearOpened();
     platform->secondary().addListener(&watcher);
+    // A player who has answered the consent question: the kit requests and
+    // shows ads (the consent tests clear it).
+    te->engine->prefs().setInt("Privacy", 1);
   }
   void TearDown() override {
     platform->secondary().removeListener(&watcher);

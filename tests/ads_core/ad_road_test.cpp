@@ -1,8 +1,9 @@
 // The whole road (--demo, headless, the simulated networks' built-in
 // behaviour) as its log tells it: the networks start with the menu, the ads
-// are requested, the level-loading and complete placements show an ad that
-// freezes the game until the demo closes it, and the level reports its start
-// and completion.
+// are requested once the consent question is answered, the first PLAY's
+// splash placement shows its interstitial, the level-loading and complete
+// placements keep the cool-down after it, and the level reports its start
+// and completion with the level played.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,29 +26,36 @@ TEST(AdRoad, AdsAppearAtTheirMomentsOfTheRoad) {
   const char* const marks[] = {
       "demo: step 3: press Play on the home screen: ok",
       "AdsStarter@AdKit: isAdsInit: False",             // the menu starts the networks
-      "demo: step 4: answer the consent question: ok",
-      "AdsStarter@AdKit: SmallBanner is Requested",     // 0.5 s later, the requests
+      "AdsStarter@AdKit: the ad requests wait for the consent answer",
+      "GDPRCompliance@MenuHandler: Privacy: 1",         // the answer, then at once the requests
+      "AdsStarter@AdKit: SmallBanner is Requested",
       "AdsStarter@AdKit: Inter is Requested",
-      "demo: step 10: pick the highest open level: ok",
-      "ShowLevelLoadingAds: LevelLoadingAdsOnOff True, LevelLoadingAds \"AZ\"",
-      "AdsController@AdKit: showing the ",
+      "demo: step 4: answer the consent question: ok",
+      "ShowSplashLoadingAds: SplashLoadingAdsOnOff True, SplashLoadingAds \"A\"",
+      "AdsController@AdKit: showing the primary interstitial",  // the first PLAY finds it loaded
       "demo: an ad opened",
-      "AnalyticsSender@LevelAnalytics: level_start Level=",
-      "demo: step 11: pick a sky: ok",
-      "ShowCompleteAds: CompleteAdsOnOff True, CompleteAds \"AZ\"",
-      "AdsController@AdKit: showing the primary interstitial",
-      "AnalyticsSender@Canvas/LevelCompletePanel/Ads: level_complete Level=",
       "demo: closed the ad",
       "AdsStarter@AdKit: Inter is Requested",            // a fresh one after the close
+      "demo: step 10: pick the highest open level: ok",
+      "ShowLevelLoadingAds: LevelLoadingAdsOnOff True, LevelLoadingAds \"AZ\"",
+      "within the 45 s cool-down",                       // an ad closed moments ago
+      "AnalyticsSender@LevelAnalytics: level_start Level=1\n",  // the level played
+      "demo: step 11: pick a sky: ok",
+      "ShowCompleteAds: CompleteAdsOnOff True, CompleteAds \"AZ\"",
+      "AnalyticsSender@Canvas/LevelCompletePanel/Ads: level_complete Level=1\n",
       "demo: step 13: press next: ok",
       "demo: done: level 1 of mode 0 finished",
   };
+
   size_t at = 0;
   for (const char* m : marks) {
     size_t found = log.find(m, at);
     ASSERT_NE(found, std::string::npos) << "\"" << m << "\" missing after offset " << at << "\n" << log;
     at = found + 1;
   }
+  EXPECT_GT(log.find("is Requested"), log.find("GDPRCompliance@MenuHandler: Privacy: 1"))
+      << "no request before the answer";
+  EXPECT_EQ(log.find("no primary interstitial exists"), std::string::npos) << "the splash finds its interstitial";
   EXPECT_EQ(log.find("AdsController@AdKit: showing the", log.find("demo: step 13: press next: ok")), std::string::npos)
       << "no interstitial while the next level starts";
 }

@@ -42,14 +42,15 @@ TEST_F(AdKitTest, SceneValuesOverrideTheBuiltInOnes) {
 TEST_F(AdKitTest, FieldsAreDeclaredInTheRecordsOrder) {
   // --print-ad-config and the scene files read the fields in this order.
   const TypeInfo& t = AdsDataManager::staticType();
-  ASSERT_EQ(t.fields.size(), 106u);
+  ASSERT_EQ(t.fields.size(), 107u);
   const std::vector<std::pair<size_t, std::string>> marks = {
       {0, "admobAppID"},           {6, "testDeviceIDs"},        {16, "SplashLoadingAdsOnOff"},
       {21, "ExitAdsOnOff"},        {33, "RewardedAdsOnOff"},     {34, "smallBannerPosition"},
       {37, "adaptiveBannerPosition"}, {42, "smallBannerWidth"},  {48, "admobTestAppId"},
       {52, "nativeTestId"},        {53, "OfflineIconBannerAdsOnOff"}, {62, "OfflinePausegInterstitialAdsOnOff"},
       {67, "smallAdTextureWebAddress1"}, {90, "largeAdTargetLink4"}, {91, "exitInterAdTextureWebAddress"},
-      {96, "exitInterAdTargetLink"}, {101, "OfflineExitAds"},   {105, "OfflineLoadingAds"}};
+      {96, "exitInterAdTargetLink"}, {101, "OfflineExitAds"},   {105, "OfflineLoadingAds"},
+      {106, "InterstitialCooldownSeconds"}};
   for (auto& [i, name] : marks) EXPECT_EQ(t.fields[i].name, name) << i;
 }
 

@@ -8,17 +8,13 @@
 namespace tr::test {
 namespace {
 
-TEST_F(AdKitTest, InitAdsStartsBothNetworksAndRequestsTheSwitchedOnAdsHalfASecondLater) {
+TEST_F(AdKitTest, InitAdsStartsBothNetworksAndRequestsTheSwitchedOnAdsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(loadKit(fullConfig()));
   LogCapture log;
   starter().InitAds();
   EXPECT_EQ(platform->primary().initializeCalls(), 1);
   EXPECT_EQ(platform->secondary().initializeCalls(), 1);
   EXPECT_EQ(platform->secondary().gameId(), "5100001");
-  EXPECT_FALSE(config().smallBanner);
-  frames(24);  // 0.48 s
-  EXPECT_FALSE(config().smallBanner);
-  frames(2);
   ASSERT_TRUE(config().smallBanner);
   EXPECT_TRUE(config().mediumBanner);
   EXPECT_TRUE(config().largeBanner);
@@ -97,16 +93,29 @@ TEST_F(AdKitTest, SplashLoadingOffMeansNoPrimaryInterstitialWhateverTheOtherPlac
   EXPECT_TRUE(watcher.started.empty());
 }
 
-TEST_F(AdKitTest, RequestAdsWaitsForGameTime) {
+TEST_F(AdKitTest, WithAnAnswerOnRecordTheRequestsAreMadeAtOnceEvenWithTheClockStopped) {
   ASSERT_NO_FATAL_FAILURE(loadKit(fullConfig()));
   te->engine->time().setTimeScale(0);
   starter().InitAds();
-  frames(100);  // 2 s of real time, no game time
+  EXPECT_TRUE(config().smallBanner) << "no delay: the first placement finds its interstitial";
+  EXPECT_TRUE(config().InterstitialAd);
+}
+
+TEST_F(AdKitTest, WithoutAnAnswerInitAdsStartsTheNetworksAndRequestsNothingUntilTheAnswer) {
+  ASSERT_NO_FATAL_FAILURE(loadKit(fullConfig()));
+  Prefs::setInt("Privacy", 0);
+  LogCapture log;
+  starter().InitAds();
+  frames(100);
+  EXPECT_EQ(platform->primary().initializeCalls(), 1);
+  EXPECT_EQ(platform->secondary().initializeCalls(), 1);
   EXPECT_FALSE(config().smallBanner);
   EXPECT_FALSE(config().InterstitialAd);
-  te->engine->time().setTimeScale(1);
-  frames(26);
-  EXPECT_TRUE(config().smallBanner);
+  EXPECT_TRUE(platform->primary().loadLog().empty());
+  EXPECT_TRUE(log.contains("the ad requests wait for the consent answer"));
+  Prefs::setInt("Privacy", 2);
+  starter().ConsentAnswered();
+  EXPECT_TRUE(config().smallBanner && config().InterstitialAd);
 }
 
 TEST_F(AdKitTest, ASecondInitAdsAfterCompletionWritesOneDebugLineAndDoesNothingElse) {
@@ -157,6 +166,7 @@ TEST_F(AdKitTest, AClosedInterstitialIsReplacedByAFreshOne) {
 
 TEST_F(AdKitTest, EveryRequestCarriesTheStoredConsentAnswerToBothNetworks) {
   ASSERT_NO_FATAL_FAILURE(loadKit(fullConfig()));
+  Prefs::setInt("Privacy", 2);
   EXPECT_EQ(consentRequest().keywords, std::vector<std::string>{"consent:false"});
   Prefs::setInt("Privacy", 1);
   EXPECT_EQ(consentRequest().keywords, std::vector<std::string>{"consent:true"});

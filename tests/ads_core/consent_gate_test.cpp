@@ -127,6 +127,9 @@ TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAg
   std::vector<bool> answers;
   AdKitEvents::current().consentAnswered.add([&](bool given) { answers.push_back(given); });
   press("Canvas/SettingsPanel/Dialog/WithdrawConsent");
+  EXPECT_EQ(privacy(), 1) << "withdrawing asks first";
+  EXPECT_TRUE(shown("Canvas/WithdrawConfirm"));
+  press("Canvas/WithdrawConfirm/Dialog/Withdraw");
   EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_EQ(privacy(), 0);
   EXPECT_EQ(consentSent("false"), falseBefore + 1);

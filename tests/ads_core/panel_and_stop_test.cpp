@@ -105,7 +105,7 @@ class PanelAdsSlowPrimaryStart : public PanelAds {
 TEST_F(PanelAdsSlowPrimaryStart, APanelMeetsBothNetworksStartedAndAQuietLog) {
   EXPECT_TRUE(GameSession::current().isAdsInit);
   EXPECT_EQ(platform->mainThread().pending(), 0u) << "nothing of the start is left to arrive";
-  EXPECT_FALSE(config().smallBanner) << "waiting for the report ran no game time: the requests are still to come";
+  EXPECT_TRUE(config().smallBanner) << "with the consent answer on record the requests are made at once";
   GameObject* p = panel(PanelType(9), ShowStatus::OnPanelShown, false);
   LogCapture log;
   p->setActive(true);

@@ -55,9 +55,10 @@ class PrintAdConfig : public ::testing::Test {
 TEST_F(PrintAdConfig, EveryFieldInDeclaredOrderWithItsSource) {
   std::vector<Line> lines;
   auto f = run("", &lines);
-  ASSERT_EQ(lines.size(), 112u);
+  ASSERT_EQ(lines.size(), 113u);
   EXPECT_EQ(lines.front().field, "admobAppID");
   EXPECT_EQ(lines[105].field, "OfflineLoadingAds");
+  EXPECT_EQ(lines[106].field, "InterstitialCooldownSeconds");
   EXPECT_EQ(lines.back().field, "rewardBasedVideoAd");
   EXPECT_EQ(f["admobAppID"].value, "tra-app:tarmac-run");
   EXPECT_EQ(f["admobAppID"].source, "scene");
@@ -82,6 +83,22 @@ TEST_F(PrintAdConfig, ARemoteSettingsFileShowsWhatItWouldChange) {
   EXPECT_EQ(f["ExitAds"].source, "scene") << "ExitAds has no remote key";
   EXPECT_EQ(f["interstitialID"].source, "scene") << "a number is no identifier: the scene value stays";
   EXPECT_EQ(f["CompleteAds"].source, "scene");
+  EXPECT_EQ(f["InterstitialCooldownSeconds"].value, "45");
+  EXPECT_EQ(f["InterstitialCooldownSeconds"].source, "scene");
+}
+
+TEST_F(PrintAdConfig, AValueKeptFromAnEarlierCopyIsLabelledRemote) {
+  // The first run caches the server's copy; the second's server drops
+  // "FailAds": its value stays the earlier remote one, and says so.
+  std::ofstream(dir / "first.json") << R"({"FailAds": "A", "InterstitialCooldownSeconds": 12})";
+  run("--remote-settings " + (dir / "first.json").string());
+  std::ofstream(dir / "second.json") << R"({"PauseAds": "ZA"})";
+  auto f = run("--remote-settings " + (dir / "second.json").string());
+  EXPECT_EQ(f["PauseAds"].source, "remote");
+  EXPECT_EQ(f["FailAds"].value, "A");
+  EXPECT_EQ(f["FailAds"].source, "remote");
+  EXPECT_EQ(f["InterstitialCooldownSeconds"].value, "12");
+  EXPECT_EQ(f["InterstitialCooldownSeconds"].source, "remote");
 }
 
 TEST_F(PrintAdConfig, ControlCharactersAndLineSeparatorsAreEscaped) {

@@ -336,3 +336,69 @@ TEST_F(DealerTest, OnlyHttpAndHttpsAreFetched) {
 
 }  // namespace
 }  // namespace tr::test
+
+namespace tr::test {
+namespace {
+
+// Each address feeds its own creative and flag, spelled out row by row as
+// the cache's table gives them: every address serves a picture of its own
+// width, so a download written into a neighbour's fields shows.
+struct CreativeRow {
+  const char* name;
+  std::string AdsDataManager::*address;
+  OfflineAdDealer::TexturePtr OfflineAdDealer::*creative;
+  bool OfflineAdDealer::*loaded;
+};
+#define TR_ROW(addr, tex, flag) \
+  CreativeRow { #tex, &AdsDataManager::addr, &OfflineAdDealer::tex, &OfflineAdDealer::flag }
+const CreativeRow kCreativeRows[] = {
+    TR_ROW(iconAdTextureWebAddress1, iconAdTexture1, iconAdTextureLoaded1),
+    TR_ROW(iconAdTextureWebAddress2, iconAdTexture2, iconAdTextureLoaded2),
+    TR_ROW(iconAdTextureWebAddress3, iconAdTexture3, iconAdTextureLoaded3),
+    TR_ROW(iconAdTextureWebAddress4, iconAdTexture4, iconAdTextureLoaded4),
+    TR_ROW(smallAdTextureWebAddress1, smallAdTexture1, smallAdTextureLoaded1),
+    TR_ROW(smallAdTextureWebAddress2, smallAdTexture2, smallAdTextureLoaded2),
+    TR_ROW(smallAdTextureWebAddress3, smallAdTexture3, smallAdTextureLoaded3),
+    TR_ROW(smallAdTextureWebAddress4, smallAdTexture4, smallAdTextureLoaded4),
+    TR_ROW(largeAdTextureWebAddress1, largeAdTexture1, largeAdTextureLoaded1),
+    TR_ROW(largeAdTextureWebAddress2, largeAdTexture2, largeAdTextureLoaded2),
+    TR_ROW(largeAdTextureWebAddress3, largeAdTexture3, largeAdTextureLoaded3),
+    TR_ROW(largeAdTextureWebAddress4, largeAdTexture4, largeAdTextureLoaded4),
+    TR_ROW(loadingInterAdTextureWebAddress, loadingInterAdTexture, loadingInterAdTextureLoaded),
+    TR_ROW(failInterAdTextureWebAddress, failInterAdTexture, failInterAdTextureLoaded),
+    TR_ROW(pauseInterAdTextureWebAddress, pauseInterAdTexture, pauseInterAdTextureLoaded),
+    TR_ROW(completeInterAdTextureWebAddress, completeInterAdTexture, completeInterAdTextureLoaded),
+    TR_ROW(exitInterAdTextureWebAddress, exitInterAdTexture, exitInterAdTextureLoaded),
+};
+#undef TR_ROW
+
+TEST_F(DealerTest, EveryAddressFillsItsOwnCreativeAndFlag) {
+  AdsDataManager& c = config();
+  for (bool AdsDataManager::*on :
+       {&AdsDataManager::OfflineIconBannerAdsOnOff, &AdsDataManager::OfflineSmallBannerAdsOnOff,
+        &AdsDataManager::OfflineLargeBannerAdsOnOff, &AdsDataManager::OfflineLoadingInterstitialAdsOnOff,
+        &AdsDataManager::OfflineFailInterstitialAdsOnOff, &AdsDataManager::OfflinePausegInterstitialAdsOnOff,
+        &AdsDataManager::OfflineCompleteInterstitialAdsOnOff, &AdsDataManager::OfflineExitInterstitialAdsOnOff})
+    c.*on = true;
+  int width = 1;
+  for (const CreativeRow& r : kCreativeRows) {
+    const std::string path = std::string("/") + r.name + ".png";
+    answer(path, {200, bytesOf(pngOf(Color(0, 1, 0, 1), width++, 2)), "image/png"});
+    c.*r.address = server.url(path);
+  }
+  dealer().GetAds();
+  ASSERT_TRUE(until([&] {
+    for (const CreativeRow& r : kCreativeRows)
+      if (!(dealer().*r.loaded)) return false;
+    return true;
+  }));
+  width = 1;
+  for (const CreativeRow& r : kCreativeRows) {
+    const OfflineAdDealer::TexturePtr& tex = dealer().*r.creative;
+    ASSERT_NE(tex, nullptr) << r.name;
+    EXPECT_EQ(tex->width, width++) << r.name << " holds another address's picture";
+  }
+}
+
+}  // namespace
+}  // namespace tr::test

@@ -185,9 +185,11 @@ TEST_F(InterstitialTest, APanelTriggerShowsTheMomentEachTimeThePanelOpens) {
   EXPECT_TRUE(shownAds().empty()) << "nothing while the panel is hidden";
   GameObject* p = at("Canvas/PausePanel");
   p->setActive(true);
+  t.frames(1);  // the moment waits for the end of the frame its panel opened in
   EXPECT_EQ(shownAds().size(), 1u);
   p->setActive(false);
   p->setActive(true);
+  t.frames(1);
   EXPECT_EQ(shownAds().size(), 2u);
 }
 

@@ -17,6 +17,7 @@
 #include "ads/promo/OfflineAdsShowManager.h"
 #include "platform/core/game_object.h"
 #include "platform/os/os.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -57,6 +58,7 @@ class PromoTest : public ::testing::Test {
     OfflineAdsShowManager::Instance.reset();
     Os::setHeadless(true);
     Os::clearOpened();
+    t.engine->prefs().setInt("Privacy", 1);  // consent answered: cross-promotion may show
     t.writePrefab("promo/TestAd", {{"object", {{"name", "TestAd"},
                                                {"components", {rectAt(0, 0, 200, 100), {{"type", "Image"}},
                                                                {{"type", "Button"}}}}}}});

@@ -223,3 +223,111 @@ TEST_F(SlotTest, AnEmptyPackageStillOpensTheStoreAddressWithTheReferrer) {
 
 }  // namespace
 }  // namespace tr::test
+
+namespace tr::test {
+namespace {
+
+// Each slot type reads its own row, spelled out as the slot table gives it:
+// family switch, creative, loaded flag, store package, mode, fallback switch.
+struct SlotRow {
+  OfflineAdOnOffController::AdType type;
+  const char* name;
+  bool AdsDataManager::*family;
+  OfflineAdDealer::TexturePtr OfflineAdDealer::*creative;
+  bool OfflineAdDealer::*loaded;
+  std::string AdsDataManager::*package;
+  std::string AdsDataManager::*mode;
+  bool AdsDataManager::*fallback;
+};
+using D = AdsDataManager;
+using C = OfflineAdDealer;
+using T = OfflineAdOnOffController::AdType;
+const SlotRow kSlotRows[] = {
+    {T::Icon_1, "Icon_1", &D::OfflineIconBannerAdsOnOff, &C::iconAdTexture1, &C::iconAdTextureLoaded1,
+     &D::iconAdTargetLink1, &D::OfflineIconBannerAds, &D::OfflineIconBannerAdsOnOff_1},
+    {T::Icon_2, "Icon_2", &D::OfflineIconBannerAdsOnOff, &C::iconAdTexture2, &C::iconAdTextureLoaded2,
+     &D::iconAdTargetLink2, &D::OfflineIconBannerAds, &D::OfflineIconBannerAdsOnOff_1},
+    {T::Icon_3, "Icon_3", &D::OfflineIconBannerAdsOnOff, &C::iconAdTexture3, &C::iconAdTextureLoaded3,
+     &D::iconAdTargetLink3, &D::OfflineIconBannerAds, &D::OfflineIconBannerAdsOnOff_1},
+    {T::Icon_4, "Icon_4", &D::OfflineIconBannerAdsOnOff, &C::iconAdTexture4, &C::iconAdTextureLoaded4,
+     &D::iconAdTargetLink4, &D::OfflineIconBannerAds, &D::OfflineIconBannerAdsOnOff_1},
+    {T::Small_1, "Small_1", &D::OfflineSmallBannerAdsOnOff, &C::smallAdTexture1, &C::smallAdTextureLoaded1,
+     &D::smallAdTargetLink1, &D::OfflineSmallBannerAds, &D::OfflineSmallBannerAdsOnOff_1},
+    {T::Small_2, "Small_2", &D::OfflineSmallBannerAdsOnOff, &C::smallAdTexture2, &C::smallAdTextureLoaded2,
+     &D::smallAdTargetLink2, &D::OfflineSmallBannerAds, &D::OfflineSmallBannerAdsOnOff_1},
+    {T::Small_3, "Small_3", &D::OfflineSmallBannerAdsOnOff, &C::smallAdTexture3, &C::smallAdTextureLoaded3,
+     &D::smallAdTargetLink3, &D::OfflineSmallBannerAds, &D::OfflineSmallBannerAdsOnOff_1},
+    {T::Small_4, "Small_4", &D::OfflineSmallBannerAdsOnOff, &C::smallAdTexture4, &C::smallAdTextureLoaded4,
+     &D::smallAdTargetLink4, &D::OfflineSmallBannerAds, &D::OfflineSmallBannerAdsOnOff_1},
+    {T::Large_1, "Large_1", &D::OfflineLargeBannerAdsOnOff, &C::largeAdTexture1, &C::largeAdTextureLoaded1,
+     &D::largeAdTargetLink1, &D::OfflineLargeBannerAds, &D::OfflineLargeBannerAdsOnOff_1},
+    {T::Large_2, "Large_2", &D::OfflineLargeBannerAdsOnOff, &C::largeAdTexture2, &C::largeAdTextureLoaded2,
+     &D::largeAdTargetLink2, &D::OfflineLargeBannerAds, &D::OfflineLargeBannerAdsOnOff_1},
+    {T::Large_3, "Large_3", &D::OfflineLargeBannerAdsOnOff, &C::largeAdTexture3, &C::largeAdTextureLoaded3,
+     &D::largeAdTargetLink3, &D::OfflineLargeBannerAds, &D::OfflineLargeBannerAdsOnOff_1},
+    {T::Large_4, "Large_4", &D::OfflineLargeBannerAdsOnOff, &C::largeAdTexture4, &C::largeAdTextureLoaded4,
+     &D::largeAdTargetLink4, &D::OfflineLargeBannerAds, &D::OfflineLargeBannerAdsOnOff_1},
+};
+
+class SlotRows : public SlotTest, public ::testing::WithParamInterface<SlotRow> {
+ protected:
+  // Every row's creative loaded with a picture of its own, every package
+  // its own, every switch on and every mode "OnOff".
+  void everyRowDistinct() {
+    int i = 0;
+    for (const SlotRow& r : kSlotRows) {
+      config().*r.family = true;
+      config().*r.fallback = true;
+      config().*r.mode = "OnOff";
+      config().*r.package = std::string("com.example.") + r.name;
+      dealer().*r.creative = solid(Color(float(i) / 12, 0, 1, 1));
+      dealer().*r.loaded = true;
+      pictures.push_back(dealer().*r.creative);
+      ++i;
+    }
+  }
+  std::vector<std::shared_ptr<Texture>> pictures;
+};
+
+TEST_P(SlotRows, TheSlotShowsItsOwnCreativeAndOpensItsOwnPackage) {
+  const SlotRow& r = GetParam();
+  loadSlot(r.type);
+  everyRowDistinct();
+  enable();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(picture(), pictures[size_t(r.type)]) << "another row's creative";
+  tap();
+  ASSERT_EQ(opened().size(), 1u);
+  EXPECT_EQ(opened()[0], std::string(kStore) + "com.example." + r.name + "&referrer=utm_source=TarmacRun_" + r.name);
+}
+
+TEST_P(SlotRows, ItsOwnSwitchesFlagAndModeDecide) {
+  const SlotRow& r = GetParam();
+  loadSlot(r.type);
+  everyRowDistinct();
+  config().*r.family = false;  // its family off: the fallback shows the built-in
+  enable();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(picture(), builtIn) << "the family switch is the row's";
+  slot->gameObject().setActive(false);
+  config().*r.fallback = false;  // and its fallback off: nothing
+  enable();
+  EXPECT_FALSE(shown()) << "the fallback switch is the row's";
+  slot->gameObject().setActive(false);
+  config().*r.family = true;
+  dealer().*r.loaded = false;  // its creative not loaded, no fallback: nothing
+  enable();
+  EXPECT_FALSE(shown()) << "the loaded flag is the row's";
+  slot->gameObject().setActive(false);
+  dealer().*r.loaded = true;
+  config().*r.mode = "OffOn";  // its mode: the built-in
+  enable();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(picture(), builtIn) << "the mode field is the row's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SlotRows, ::testing::ValuesIn(kSlotRows),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace tr::test

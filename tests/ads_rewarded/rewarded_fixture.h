@@ -16,6 +16,7 @@
 #include "ads/rewarded/RewardedVideoManager.h"
 #include "menu/MenuHandler.h"
 #include "platform/ads/ad_platform.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
@@ -48,6 +49,7 @@ class RewardedFixture : public ::testing::Test {
     o.sim = AdSimConfig::forTests();
     ads_ = &installAdPlatform(*t.engine, o);
     ads_->holdAds(true);
+    t.engine->prefs().setInt("Privacy", 1);  // consent answered: rewarded ads are requested
   }
   void TearDown() override { resetRewardedStatics(); }
 

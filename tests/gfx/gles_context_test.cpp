@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+// GCC 12 warns falsely inside <regex>'s std::function members at -O1 with
+// the sanitizers (maybe-uninitialized); the warning is about the library.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <set>
 #include <sstream>

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_system.h"
 #include "level/generator/level_generator.h"
 #include "state/pref_keys.h"
+#include "state/game_session.h"
 
 namespace tr::test {
 namespace {
@@ -54,8 +55,8 @@ class BestRunTest : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
     fs::remove_all(dir_);
   }
 
@@ -65,14 +66,14 @@ class BestRunTest : public ::testing::Test {
     Prefs::setInt(keys::Mode, 0);
     Prefs::setInt(keys::Level, 1);
     ASSERT_TRUE(engine_->scenes().loadNow(engine_->scenes().buildIndexOf("Level")));
-    GameManager::levelComplete = false;  // the level's start clears it in its first frame
-    for (int f = 0; f < 60 * 50 && !GameManager::levelComplete; ++f) {
+    GameSession::current().levelComplete = false;  // the level's start clears it in its first frame
+    for (int f = 0; f < 60 * 50 && !GameSession::current().levelComplete; ++f) {
       bool drive = f * 0.02 >= holdSeconds;
       for (auto* v : engine_->world().findObjectsOfType<VehicleController>()) v->autopilot = drive;
       engine_->frame(0.02);
       if (eachFrame) eachFrame();
     }
-    ASSERT_TRUE(GameManager::levelComplete) << "the autopilot finishes level 1";
+    ASSERT_TRUE(GameSession::current().levelComplete) << "the autopilot finishes level 1";
   }
   BestRun& best() { return *engine_->world().findObjectOfType<BestRun>(); }
   GhostCar& ghostCar() { return *engine_->world().findObjectOfType<GhostCar>(); }
@@ -135,7 +136,9 @@ TEST_F(BestRunTest, TwoFinishesKeepTheFasterTimeAndItsGhostWhichTheSecondTryRepl
 TEST_F(BestRunTest, TheHudAndTheCompletePanelShowTheTimesAndStars) {
   auto text = [&](const char* path) { return UiSystem::findPath(path)->getComponent<Text>()->text; };
   play(0, [&] {
-    if (!best().finished()) ASSERT_EQ(text("Canvas/HUD/TimeBox/Best"), "BEST -:--.--") << "no best before the first finish";
+    if (!best().finished()) {
+      ASSERT_EQ(text("Canvas/HUD/TimeBox/Best"), "BEST -:--.--") << "no best before the first finish";
+    }
   });
   EXPECT_EQ(text("Canvas/HUD/TimeBox/Time"), BestRun::formatTime(best().timeMs() / 100 * 100, true));
   EXPECT_EQ(text("Canvas/HUD/TimeBox/Best"), "BEST " + BestRun::formatTime(best().timeMs())) << "the new best shows at the finish";

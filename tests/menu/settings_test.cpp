@@ -133,8 +133,9 @@ TEST_F(SettingsTest, LinkButtonsOpenTheirSceneAddressesUnchanged) {
     ASSERT_EQ(Os::openedUrls().size(), 1u) << c.path;
     EXPECT_EQ(Os::openedUrls()[0], c.url);
   }
+  Os::clearOpened();
   menu->RateUs(" not a url ");
-  EXPECT_EQ(Os::openedUrls().back(), " not a url ") << "passed on unchanged";
+  EXPECT_TRUE(Os::openedUrls().empty()) << "not an http, https or market address: refused, never opened";
 }
 
 TEST_F(SettingsTest, RateUsPanelRatesOrWaitsAndReturnsHome) {

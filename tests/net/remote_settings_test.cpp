@@ -77,6 +77,20 @@ TEST_F(NetRemoteSettings, ReportsTheCachedCopyThenTheServersAndCachesIt) {
   EXPECT_EQ(reports[2], (Report{true, false, 200}));
 }
 
+TEST_F(NetRemoteSettings, AValueOfAnotherTypeWarnsWithTheKeyAndBothTypes) {
+  auto& s = install("");
+  s.deliverForTest({{"SmallBannerAdsOnOff", std::string("false")}, {"FailAds", int64_t(3)}, {"ok", true}});
+  t.frames(1);
+  LogCapture log;
+  EXPECT_TRUE(s.getBool("SmallBannerAdsOnOff", true)) << "the reader keeps its value";
+  EXPECT_EQ(s.getString("FailAds", "ZA"), "ZA");
+  EXPECT_TRUE(s.getBool("ok", false));
+  EXPECT_FALSE(s.getBool("absent", false));
+  ASSERT_EQ(log.lines().size(), 2u) << "one warning per key of another type, none for the others";
+  EXPECT_TRUE(log.contains("\"SmallBannerAdsOnOff\" is a string, expected a bool", LogLevel::Warning));
+  EXPECT_TRUE(log.contains("\"FailAds\" is an integer, expected a string", LogLevel::Warning));
+}
+
 TEST_F(NetRemoteSettings, TypedGettersReturnTheDefaultForAbsentKeysAndOtherTypes) {
   auto& s = install("");
   s.deliverForTest({{"b", true}, {"s", std::string("text")}, {"i", int64_t(7)}, {"d", 2.5}});
@@ -135,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return s.url("/bad");
                     },
                     "malformed JSON", 200},
+        // One unreadable number, even under a key nobody reads, keeps the
+        // previous values; the warning names the key and the reason.
+        NetFailureCase{"NumberOutOfRange",
+                    [](LoopbackServer& s) {
+                      s.serve("/huge", R"({"FailAds": "ZA", "x": 1e400})", "application/json");
+                      return s.url("/huge");
+                    },
+                    "\"x\": number overflow parsing '1e400'", 200},
         NetFailureCase{"NotAnObject",
                     [](LoopbackServer& s) {
                       s.serve("/list", R"(["FailAds"])", "application/json");

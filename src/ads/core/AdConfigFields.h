@@ -7,7 +7,7 @@
 //
 // A remote key is spelled like its field except "adMobAppID"; the keys are
 // read in their own order (`order`), which is not the declared one. Only
-// bool and string fields have remote keys (checked below). The six ad
+// bool, string and integer fields have remote keys (checked below). The six ad
 // object handles are listed too, so --print-ad-config shows them, but they
 // are no scene values and reflection skips them.
 #pragma once
@@ -43,6 +43,7 @@ struct AdField {
   constexpr bool isHandle() const { return member.index() >= 5; }
   constexpr bool isBool() const { return std::holds_alternative<bool AdsDataManager::*>(member); }
   constexpr bool isString() const { return std::holds_alternative<std::string AdsDataManager::*>(member); }
+  constexpr bool isInt() const { return std::holds_alternative<int32_t AdsDataManager::*>(member); }
 };
 
 namespace ad_fields_detail {
@@ -168,6 +169,8 @@ inline constexpr AdField kList[] = {
     F(OfflineCompleteAds, kNoRemoteKey),
     F(OfflineFailAds, kNoRemoteKey),
     F(OfflineLoadingAds, kNoRemoteKey),
+    // -- the pace of interstitials --
+    F(InterstitialCooldownSeconds, R("InterstitialCooldownSeconds", 79)),
     // -- the primary network's ad objects (no scene values) --
     F(smallBanner, kNoRemoteKey),
     F(mediumBanner, kNoRemoteKey),
@@ -191,7 +194,7 @@ constexpr size_t adRemoteKeyCount() {
 }
 
 // The remote keys' places run 0, 1, 2 ... without a gap or a repeat, and
-// only bool and string fields have one.
+// only bool, string and integer fields have one.
 constexpr bool adRemoteKeysWellFormed() {
   size_t n = adRemoteKeyCount();
   for (size_t order = 0; order < n; ++order) {
@@ -201,10 +204,12 @@ constexpr bool adRemoteKeysWellFormed() {
     if (seen != 1) return false;
   }
   for (const AdField& f : kAdFields)
-    if (f.remote.key ? (f.remote.order < 0 || !(f.isBool() || f.isString())) : f.remote.order != -1) return false;
+    if (f.remote.key ? (f.remote.order < 0 || !(f.isBool() || f.isString() || f.isInt())) : f.remote.order != -1)
+      return false;
   return true;
 }
-static_assert(adRemoteKeysWellFormed(), "every remote key needs its own place in the read, on a bool or string field");
+static_assert(adRemoteKeysWellFormed(),
+              "every remote key needs its own place in the read, on a bool, string or integer field");
 
 // The rows with a remote key, in the order the remote read takes them.
 constexpr std::array<const AdField*, adRemoteKeyCount()> adFieldsInRemoteOrder() {

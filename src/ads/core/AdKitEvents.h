@@ -25,8 +25,9 @@ struct AdKitEvents {
   // watched to its end; raised once per request, after the kit's own
   // payment (the coins) and before the manager's OnRewardGranted.
   AdSignal<const std::string&> rewardEarned;
-  // The player answered the consent panel (true) or withdrew consent
-  // (false), after the answer was stored and sent to the networks.
+  // The player answered the consent panel, given or declined (true), or
+  // withdrew consent (false), after the answer was stored and sent to the
+  // networks.
   AdSignal<bool> consentAnswered;
   AdSignal<MenuProceed&> menuMayProceed;
 

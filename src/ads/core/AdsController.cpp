@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "ads/core/AdPace.h"
 #include "ads/core/AdStopGame.h"
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/Consent.h"
@@ -60,6 +61,13 @@ TR_PLACEMENT(ShowPauseAds, PauseAdsOnOff, PauseAds)
 void AdsController::ShowInterstital(const std::string& priority, bool OnOffStatus) {
   guardedStep(*this, [&] {
     if (!OnOffStatus) return;
+    // No ad before the player has answered the consent question.
+    if (!consentAnswered()) {
+      logDebug("no interstitial before the consent question is answered");
+      return;
+    }
+    // One full-screen ad at a time, and the cool-down (AdPace.h).
+    if (AdPace* pace = livePace(); pace && !pace->interstitialAllowed("interstitial \"" + priority + "\"")) return;
     if (priority.empty()) throw std::runtime_error("the priority string is empty; no interstitial is shown");
     const char first = priority[0];
     // An "A" with no primary interstitial at all ends the attempt here (it

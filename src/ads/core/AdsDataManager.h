@@ -135,6 +135,9 @@ class AdsDataManager : public Component {
   std::string exitInterAdTargetLink, failInterAdTargetLink, completeInterAdTargetLink, pauseInterAdTargetLink,
       loadingInterAdTargetLink;
   std::string OfflineExitAds, OfflinePauseAds, OfflineCompleteAds, OfflineFailAds, OfflineLoadingAds;
+  // No interstitial, network or cross-promotion, within this many seconds of
+  // the last full-screen ad closing (AdPace); 0 shows one every time.
+  int32_t InterstitialCooldownSeconds = 0;
 
   // -- the primary network's ad objects, created by AdsStarter (not scene
   //    values). Other components only call operations on them. --

@@ -54,15 +54,27 @@ void AdsStarter::InitAds() {
     AdsDataManager& c = config();
     SecondaryAdNetwork& secondary = platform().secondary();
     passConsent(secondary);
+    // The rewarded placement's videos offer no skip: a reward is earned by
+    // watching to the end.
+    secondary.markRewarded(c.zorvoRewardedID);
     secondary.initialize(c.zorvoAppID, c.zorvoTestMode);
   }, "starting the secondary network");
 
-  guardedStep(*this, [&] { startRoutine(requestAdsSoon()); }, "scheduling the ad requests");
+  if (consentAnswered())
+    RequestAds();
+  else
+    logDebug("the ad requests wait for the consent answer");
 }
 
-Routine AdsStarter::requestAdsSoon() {
-  co_await waitSeconds(kRequestDelaySeconds);
-  RequestAds();
+void AdsStarter::ConsentAnswered() { RequestAds(); }
+
+void AdsStarter::ForgetAds() {
+  guardedStep(*this, [&] {
+    AdsDataManager& c = config();
+    for (BannerHandle* b : {&c.smallBanner, &c.mediumBanner, &c.largeBanner, &c.adaptiveBanner})
+      if (PrimaryBanner* banner = b->get()) banner->destroy();
+    if (PrimaryInterstitial* inter = c.InterstitialAd.get()) inter->destroy();
+  }, "dropping the ads of the withdrawn answer");
 }
 
 void AdsStarter::HandleInitCompleteAction(PrimaryAdNetwork& network, const PrimaryInitStatus&) {
@@ -73,6 +85,10 @@ void AdsStarter::HandleInitCompleteAction(PrimaryAdNetwork& network, const Prima
 }
 
 void AdsStarter::RequestAds() {
+  if (!consentAnswered()) {
+    logDebug("no ad request before the consent answer");
+    return;
+  }
   guardedStep(*this, [&] {
     AdsDataManager& c = config();
     if (c.SmallBannerAdsOnOff) RequestSmallBanner();
@@ -184,7 +200,8 @@ void AdsStarter::AdaptiveBannerLoaded() {
   PrimaryBanner* banner = c ? c->adaptiveBanner.get() : nullptr;
   if (!banner) return;
   logDebug("Ad Height: " + number(banner->heightInPixels()) + ", width: " + number(banner->widthInPixels()));
-  banner->show();
+  if (adaptiveBannerWanted) banner->show();
+  else banner->hide();  // the screen on show keeps its bottom strip
 }
 
 void AdsStarter::InterClosed() { RequestInterstitial(); }

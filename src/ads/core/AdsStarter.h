@@ -8,9 +8,16 @@
 //
 // The consent gate calls InitAds at every start of the menu scene; until the
 // primary network reports its initialisation complete, that starts both
-// networks again and, 0.5 s of game time later, requests every switched-on
-// ad again. Every ad request carries the player's stored consent answer
-// (Consent.h).
+// networks again and requests every switched-on ad again.
+//
+// Consent first: no ad is requested before the player has answered the
+// consent question ("Privacy" given or declined, Consent.h). With an answer
+// on record InitAds requests at once (no delay, so the first placement
+// finds its interstitial); without one it only starts the networks, and the
+// gate calls ConsentAnswered when the player answers, which requests then.
+// Every request carries the answer (personalised only when given).
+// Withdrawing consent drops every banner and the interstitial (ForgetAds),
+// so none shows until the next answer.
 //
 // One persistent instance, registered like the ad configuration; no state
 // of its own: everything lives in the ad configuration.
@@ -36,6 +43,15 @@ class AdsStarter : public Component {
   void onDestroy() override;
 
   void InitAds();
+  // The player answered the consent question (either way): the requests.
+  void ConsentAnswered();
+  // Consent withdrawn: destroys the banners and the interstitial, so no ad
+  // of the earlier answer shows until the player answers again.
+  void ForgetAds();
+  // Whether the screen on show wants the adaptive banner (its last
+  // AdaptiveBannerController said Show, or none has spoken): a banner that
+  // finishes loading is shown only then.
+  bool adaptiveBannerWanted = true;
   // The primary network's completion handler; it may run on any thread and
   // only hands the flag's change to the network's main-thread facility.
   static void HandleInitCompleteAction(PrimaryAdNetwork& network, const PrimaryInitStatus& status);
@@ -56,6 +72,7 @@ class AdsStarter : public Component {
   static void reflect(TypeBuilder<AdsStarter>& t) {
     t.op("InitAds", &AdsStarter::InitAds)
         .op("RequestAds", &AdsStarter::RequestAds)
+        .op("ConsentAnswered", &AdsStarter::ConsentAnswered)
         .op("RequestSmallBanner", &AdsStarter::RequestSmallBanner)
         .op("RequestMediumBanner", &AdsStarter::RequestMediumBanner)
         .op("RequestLargeBanner", &AdsStarter::RequestLargeBanner)
@@ -64,11 +81,6 @@ class AdsStarter : public Component {
         .op("RequestRewardBasedVideo", &AdsStarter::RequestRewardBasedVideo);
   }
 
- private:
-  // InitAds asks for the ads this long (game time) after starting the
-  // networks.
-  static constexpr float kRequestDelaySeconds = 0.5f;
-  Routine requestAdsSoon();
 };
 
 }  // namespace tr

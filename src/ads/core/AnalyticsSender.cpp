@@ -17,7 +17,8 @@ const char* AnalyticsSender::eventName(LevelStatus status) {
   return "level_unknown";
 }
 
-void AnalyticsSender::onEnable() { Sender(levelStatus, Prefs::getInt(keys::Level) + 1); }
+// "Level" already counts from 1: the report carries the level being played.
+void AnalyticsSender::onEnable() { Sender(levelStatus, Prefs::getInt(keys::Level)); }
 
 void AnalyticsSender::Sender(LevelStatus status, int32_t level) {
   try {

@@ -1,6 +1,7 @@
 // Level progress analytics: each time its object is switched on (the level's
 // start, its fail panel, its complete panel) it prepares a level-status
-// report carrying the level number, "Level" = stored "Level" + 1. No
+// report carrying the level played, "Level" = the stored "Level" (which
+// counts from 1). No
 // analytics service is wired up; the report is written to the debug log
 // and goes no further.
 #pragma once

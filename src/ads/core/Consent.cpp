@@ -7,6 +7,16 @@
 
 namespace tr {
 
+ConsentAnswer storedAnswer() {
+  switch (Prefs::getInt(keys::Privacy)) {
+    case 1: return ConsentAnswer::Given;
+    case 2: return ConsentAnswer::Declined;
+    default: return ConsentAnswer::Unanswered;
+  }
+}
+
+bool consentAnswered() { return storedAnswer() != ConsentAnswer::Unanswered; }
+
 std::string storedConsent() { return Prefs::getInt(keys::Privacy) == 1 ? "true" : "false"; }
 
 AdLoadRequest consentRequest() { return AdLoadRequest::Builder().addKeyword("consent:" + storedConsent()).build(); }

@@ -13,6 +13,15 @@ namespace tr {
 class AdLoadRequest;
 class SecondaryAdNetwork;
 
+// "Privacy": 0 (absent) not answered or withdrawn, 1 given, 2 declined;
+// any other value is read as not answered, so the question is asked again.
+enum class ConsentAnswer { Unanswered = 0, Given = 1, Declined = 2 };
+ConsentAnswer storedAnswer();
+// The player has answered (given or declined): ads may be requested and
+// shown, personalised only when given. Until then the kit requests and
+// shows none.
+bool consentAnswered();
+
 // "true" when "Privacy" reads 1, else "false".
 std::string storedConsent();
 // A default load request that carries the stored answer.

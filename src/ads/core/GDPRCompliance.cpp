@@ -2,10 +2,12 @@
 
 #include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsController.h"
+#include "ads/core/AdsDataManager.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
 #include "platform/ads/ad_platform.h"
+#include "platform/ads/primary_network.h"
 #include "platform/core/engine.h"
 #include "platform/core/show.h"
 #include "platform/core/time.h"
@@ -51,13 +53,12 @@ void GDPRCompliance::StartGame() {
     if (!starter) throw AdKitMissing("no AdsStarter");
     starter->InitAds();
   });
-  switch (Prefs::getInt(keys::Privacy)) {
-    case 0:
-      setShown(gdprPanel, true);
-      setShown(mainPanel, false);
-      break;
-    case 1: startRoutine(Loading()); break;
-    default: break;  // an unknown answer leaves the panels as the scene has them
+  if (consentAnswered()) {
+    startRoutine(Loading());
+  } else {
+    // Never asked, withdrawn, or a value no answer has: ask.
+    setShown(gdprPanel, true);
+    setShown(mainPanel, false);
   }
 }
 
@@ -73,11 +74,22 @@ Routine GDPRCompliance::Loading() {
   co_return;
 }
 
-void GDPRCompliance::ConsentGiven() {
-  Prefs::setInt(keys::Privacy, 1);
+void GDPRCompliance::ConsentGiven() { answered(int(ConsentAnswer::Given), "true"); }
+
+// Declined: the player plays all the same; every ad request then says "no
+// consent" (non-personalised) to both networks.
+void GDPRCompliance::ConsentDeclined() { answered(int(ConsentAnswer::Declined), "false"); }
+
+void GDPRCompliance::answered(int privacy, const char* consent) {
+  Prefs::setInt(keys::Privacy, privacy);
   logDebug("Privacy: " + std::to_string(Prefs::getInt(keys::Privacy)));
   startRoutine(Loading());
-  ZorvoGDPRCompliance();
+  sendConsent(consent);
+  silentStep([] {
+    AdsStarter* starter = AdsStarter::Instance.get();
+    if (!starter) throw AdKitMissing("no AdsStarter");
+    starter->ConsentAnswered();
+  });
   AdKitEvents::current().consentAnswered.raise(true);
 }
 
@@ -86,6 +98,7 @@ void GDPRCompliance::ZorvoGDPRCompliance() { sendConsent("true"); }
 void GDPRCompliance::ConsentWithDrawn() {
   Prefs::setInt(keys::Privacy, 0);
   ZorvoConsentWithDrawn();
+  if (AdsStarter* starter = AdsStarter::Instance.get()) starter->ForgetAds();
   AdKitEvents::current().consentAnswered.raise(false);
   Engine::current()->scenes().loadScene(scenes::Startup);
 }
@@ -100,12 +113,28 @@ void GDPRCompliance::sendConsent(const char* value) {
   }, "sending the consent answer");
 }
 
-void GDPRCompliance::ShowLoadingAds() {
+void GDPRCompliance::ShowLoadingAds() { startRoutine(SplashWhenLoaded()); }
+
+Routine GDPRCompliance::SplashWhenLoaded() {
+  auto loading = [] {
+    AdsDataManager* d = AdsDataManager::Instance.get();
+    PrimaryInterstitial* inter = d ? d->InterstitialAd.get() : nullptr;
+    return inter && !inter->isLoaded() && !inter->isShowing();
+  };
+  if (loading()) {
+    Engine* e = Engine::current();
+    const double until = e ? e->time().realTime() + kSplashWaitSeconds : 0;
+    co_await waitUntil([loading, until] {
+      Engine* now = Engine::current();
+      return !loading() || !now || now->time().realTime() >= until;
+    });
+  }
   silentStep([] {
     AdsController* ads = AdsController::Instance.get();
     if (!ads) throw AdKitMissing("no AdsController");
     ads->ShowSplashLoadingAds();
   });
+  co_return;
 }
 
 void GDPRCompliance::OpenURL(const std::string& url) { Os::openUrl(url); }

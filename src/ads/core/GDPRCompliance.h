@@ -1,11 +1,15 @@
 // The consent gate of the menu scene. Each time the menu scene starts it
 // starts the ad networks (AdsStarter::InitAds) and then either shows the
-// consent panel, while "Privacy" reads 0 (never asked, or withdrawn), or
-// leaves for the menu (Loading) once consent is on record ("Privacy" 1).
-// Giving or withdrawing consent is sent to the secondary network as the
-// metadata "gdpr"/"consent" = "true"/"false" and raised as
-// AdKitEvents::consentAnswered; withdrawing also restarts the game from the
-// start-up scene.
+// consent panel, while no answer is on record ("Privacy" 0: never asked, or
+// withdrawn; any value other than 1 and 2 is read so and asked again), or
+// leaves for the menu (Loading) once one is ("Privacy" 1 given, 2 declined).
+// Either answer lets the player play; the ad requests follow it at once
+// (AdsStarter::ConsentAnswered), carrying it. Giving, declining and
+// withdrawing are sent to the secondary network as the metadata
+// "gdpr"/"consent" = "true"/"false"/"false" and raised as
+// AdKitEvents::consentAnswered; withdrawing (after the
+// settings' confirmation) drops the ads already loaded and restarts the
+// game from build index 0.
 //
 // Loading hides the consent panel and raises AdKitEvents::menuMayProceed:
 // the game opens the panel it wants there (the menu opens its mode panel
@@ -36,7 +40,7 @@ class GDPRCompliance : public Component {
   // built-in wording (no code reads them).
   std::string headingText = "Privacy Concerns & Data Usage";
   std::string ConsentText =
-      "collects and uses data about you to enable core gameplay, fulfil your purchases, tailor your game experince, "
+      "collects and uses data about you to enable core gameplay, fulfil your purchases, tailor your game experience, "
       "improve your games, and provide you with customer service.\n\n"
       "To help support our games, we ask you for consent for the collection and sharing of data about your ad "
       "personalization and measurements by our partners";
@@ -48,10 +52,15 @@ class GDPRCompliance : public Component {
   void StartGame();
   Routine Loading();
   void ConsentGiven();
+  void ConsentDeclined();
   void ZorvoGDPRCompliance();
   void ConsentWithDrawn();
   void ZorvoConsentWithDrawn();
+  // The splash placement. The first PLAY can come before the interstitial
+  // requested at the consent answer has loaded: a primary interstitial
+  // still loading is waited for, at most kSplashWaitSeconds of real time.
   void ShowLoadingAds();
+  static constexpr double kSplashWaitSeconds = 3;
   void OpenURL(const std::string& url);
 
   static void reflect(TypeBuilder<GDPRCompliance>& t) {
@@ -64,6 +73,7 @@ class GDPRCompliance : public Component {
         .op("StartGame", &GDPRCompliance::StartGame)
         .routine("Loading", &GDPRCompliance::Loading)
         .op("ConsentGiven", &GDPRCompliance::ConsentGiven)
+        .op("ConsentDeclined", &GDPRCompliance::ConsentDeclined)
         .op("ZorvoGDPRCompliance", &GDPRCompliance::ZorvoGDPRCompliance)
         .op("ConsentWithDrawn", &GDPRCompliance::ConsentWithDrawn)
         .op("ZorvoConsentWithDrawn", &GDPRCompliance::ZorvoConsentWithDrawn)
@@ -72,7 +82,9 @@ class GDPRCompliance : public Component {
   }
 
  private:
+  Routine SplashWhenLoaded();
   void sendConsent(const char* value);
+  void answered(int privacy, const char* consent);
 };
 
 }  // namespace tr

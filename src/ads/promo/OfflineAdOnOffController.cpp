@@ -1,4 +1,5 @@
 #include "ads/promo/OfflineAdOnOffController.h"
+#include "ads/core/Consent.h"
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
@@ -95,7 +96,9 @@ void OfflineAdOnOffController::onEnable() {
   // A failure after the button exists ends the set-up silently; the button
   // stays as far as it got (switched off unless it was already shown).
   silentStep([&] { buildButton(); });
-  if (ad) silentStep([&] { configureButton(); });
+  // No ad of any kind before the consent question is answered: the button
+  // stays built and hidden until the slot is enabled again.
+  if (ad && consentAnswered()) silentStep([&] { configureButton(); });
 }
 
 void OfflineAdOnOffController::onDisable() {

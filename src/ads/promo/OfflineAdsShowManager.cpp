@@ -1,6 +1,8 @@
 #include "ads/promo/OfflineAdsShowManager.h"
 
+#include "ads/core/AdPace.h"
 #include "ads/core/AdsDataManager.h"
+#include "ads/core/Consent.h"
 #include "ads/promo/OfflineAdDealer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/opener_notice.h"
 
 namespace tr {
 TR_REGISTER(OfflineAdsShowManager)
@@ -59,7 +62,9 @@ Canvas* topCanvas() {
   Canvas* top = nullptr;
   if (w)
     for (Canvas* c : w->findObjectsOfType<Canvas>())
-      if (c->isActiveAndEnabled() && (!top || c->sortingOrder >= top->sortingOrder)) top = c;
+      if (c->isActiveAndEnabled() && c->gameObject().name() != OpenerNotice::kRootName &&
+          (!top || c->sortingOrder >= top->sortingOrder))
+        top = c;  // the system's one-line notice is no place for an ad
   return top;
 }
 
@@ -76,6 +81,12 @@ void OfflineAdsShowManager::ShowExitAd() { Show(kExit); }
 void OfflineAdsShowManager::Show(const Moment& m) {
   AdsDataManager* config = AdsDataManager::Instance.get();
   if (!config || !(config->*m.onOff)) return;
+  // No ad before the consent answer; at one moment at most one full-screen
+  // ad, the network's when one is ready, else this one; and the cool-down
+  // (AdPace.h). The moment's network placement has already tried.
+  if (!consentAnswered()) return;
+  AdPace* pace = livePace();
+  if (pace && !pace->interstitialAllowed("cross-promotion interstitial")) return;
   Canvas* canvas = topCanvas();
   Engine* engine = Engine::current();
   if (!canvas || !engine) return;
@@ -92,6 +103,7 @@ void OfflineAdsShowManager::Show(const Moment& m) {
 
   GameObject* shown = engine->instantiate(*tpl, canvas->gameObject().ref());
   if (!shown) return;
+  if (pace) pace->crossPromotionShown(*shown);
   Button* tap = shown->getComponentInChildren<Button>(true);
   if (!tap) {
     logError("the interstitial template '" + OfflineInterAd.name + "' has no button");

@@ -6,7 +6,11 @@
 namespace tr {
 TR_REGISTER(OfflineInterAdMoment)
 
-void OfflineInterAdMoment::onEnable() {
+void OfflineInterAdMoment::onEnable() { pending_ = true; }
+
+void OfflineInterAdMoment::lateUpdate() {
+  if (!pending_) return;
+  pending_ = false;
   OfflineAdsShowManager* manager = OfflineAdsShowManager::Instance.get();
   if (!manager) return;
   if (!manager->callOperation(showAd, OpArg{})) logError("no interstitial operation '" + showAd + "'");

@@ -3,6 +3,11 @@
 // dialog), it calls the show operation named by `showAd` ("ShowFailAd", ...)
 // of OfflineAdsShowManager's Instance each time its object is switched on.
 // Without a manager nothing happens.
+//
+// The call waits for the end of the frame the panel opened in, so the
+// panel's network placement (PanelAdsController) has always tried first,
+// whatever the order of the panel's children: the cross-promotion shows
+// only when no network ad stood up (AdPace.h).
 #pragma once
 #include <string>
 
@@ -17,8 +22,13 @@ class OfflineInterAdMoment : public Component {
   std::string showAd;
 
   void onEnable() override;
+  void onDisable() override { pending_ = false; }
+  void lateUpdate() override;
 
   static void reflect(TypeBuilder<OfflineInterAdMoment>& t) { t.field("showAd", &OfflineInterAdMoment::showAd); }
+
+ private:
+  bool pending_ = false;
 };
 
 }  // namespace tr

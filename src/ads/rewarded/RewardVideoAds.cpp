@@ -1,6 +1,7 @@
 #include "ads/rewarded/RewardVideoAds.h"
 
 #include "ads/core/AdsDataManager.h"
+#include "ads/core/Consent.h"
 #include "platform/ads/ad_platform.h"
 
 namespace tr {
@@ -32,7 +33,11 @@ void RewardVideoAds::LoadRewardAd() {
     logError("no rewarded ad to load");
     return;
   }
-  if (!ad->isLoaded()) ad->load(AdLoadRequest::Builder().build());
+  if (!consentAnswered()) {
+    logDebug("no rewarded ad is requested before the consent answer");
+    return;
+  }
+  if (!ad->isLoaded()) ad->load(consentRequest());
 }
 
 void RewardVideoAds::ShowRewardVideo() {

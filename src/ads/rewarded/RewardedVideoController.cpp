@@ -1,4 +1,5 @@
 #include "ads/rewarded/RewardedVideoController.h"
+#include "ads/core/Consent.h"
 
 #include <array>
 
@@ -49,17 +50,23 @@ void RewardedVideoController::start() {
     logDebug("no ad platform: no rewarded ad is requested");
     return;
   }
+  startRoutine(RequestOnceAnswered());
+}
+
+// No request before the player has answered the consent question.
+Routine RewardedVideoController::RequestOnceAnswered() {
+  if (!consentAnswered()) co_await waitUntil([] { return consentAnswered(); });
   RequestRewardedAd();
 }
 
 void RewardedVideoController::RequestRewardedAd() {
   guardedStep(*this, [&] {
     AdsDataManager& ads = config();
-    if (!ads.RewardedAdsOnOff) return;
+    if (!ads.RewardedAdsOnOff || !consentAnswered()) return;
     whichAd = platform().primary().createRewarded(ads.AdmobRewardedID);
     PrimaryRewarded* ad = whichAd.get();
     if (!ad) throw AdKitMissing("the primary network made no rewarded ad");
-    ad->load(AdLoadRequest::Builder().build());
+    ad->load(consentRequest());
     ad->onLoaded.add(this, [this] { OnAdLoadedEvent.invoke(); });
     ad->onFailedToLoad.add(this, [this](const AdError&) { OnAdFailedToLoadEvent.invoke(); });
     ad->onOpening.add(this, [this] { OnAdOpeningEvent.invoke(); });

@@ -54,6 +54,7 @@ class RewardedVideoController : public Component {
 
   void awake() override;
   void start() override;
+  Routine RequestOnceAnswered();
   void onDestroy() override;
   static void reflect(TypeBuilder<RewardedVideoController>& t);
 };

@@ -103,12 +103,18 @@ bool parseNetwork(const nlohmann::json& j, const std::string& where, AdNetworkSi
       if (!seconds(n.closeDelaySeconds)) return false;
     } else if (k == "skipAfter") {
       if (!seconds(n.skipAfterSeconds)) return false;
+    } else if (k == "rewardedSkip") {
+      if (!v.is_boolean()) {
+        if (err) *err = at + ": expected true or false";
+        return false;
+      }
+      n.rewardedSkippable = v.get<bool>();
     } else if (k == "headlessClose") {
       if (!seconds(n.headlessCloseSeconds)) return false;
     } else {
       if (err)
         *err = at + ": unknown key (initDelay, initCompletes, loadLatency, fill, showFails, videoSeconds, closeDelay, "
-                    "skipAfter, headlessClose)";
+                    "skipAfter, rewardedSkip, headlessClose)";
       return false;
     }
   }
@@ -138,6 +144,7 @@ AdSimConfig AdSimConfig::forTests() {
     n->videoSeconds = 3;
     n->closeDelaySeconds = 0.5;
     n->skipAfterSeconds = 1;
+    n->rewardedSkippable = true;
     n->headlessCloseSeconds = 0.5;
   }
   return c;

@@ -14,7 +14,8 @@
 //       "showFails": "none",       // same forms as fill
 //       "videoSeconds": 15,
 //       "closeDelay": 2,           // interstitial close control appears after this
-//       "skipAfter": 5,            // rewarded skip appears after this
+//       "skipAfter": 5,            // an interstitial video's skip appears after this
+//       "rewardedSkip": false,     // rewarded videos offer a skip too (tests of the skipped result)
 //       "headlessClose": 1         // headless: seconds a closable ad stays before it closes itself
 //     },
 //     "secondary": { ...same keys... }
@@ -63,7 +64,10 @@ struct AdNetworkSim {
   AdFillRule showFails = AdFillRule::none();
   double videoSeconds = 15;
   double closeDelaySeconds = 2;
+  // Interstitial videos offer their skip after this; rewarded videos run to
+  // their end unless rewardedSkippable (a test of the skipped result).
   double skipAfterSeconds = 5;
+  bool rewardedSkippable = false;
   double headlessCloseSeconds = 1;
 };
 
@@ -75,7 +79,8 @@ struct AdSimConfig {
   // ever fills (a headless run that must show nothing).
   static AdSimConfig none();
   // Fast and certain, for tests: init after 0 s, loads after 0.1 s, 3 s
-  // videos, close after 0.5 s.
+  // videos, close after 0.5 s, skip after 1 s (rewarded videos too, so the
+  // tests of a skipped reward can skip one).
   static AdSimConfig forTests();
   // Fills `out` (starting from the built-in default) or returns false with
   // the reason naming the key.

@@ -57,8 +57,9 @@ PrimaryBanner::PrimaryBanner(PrimaryAdNetwork& net, uint64_t id, std::string adU
                              BannerAnchor anchor)
     : net_(net), id_(id), adUnitId_(std::move(adUnitId)), size_(size), anchor_(anchor) {}
 
-void PrimaryBanner::load(const AdLoadRequest&) {
+void PrimaryBanner::load(const AdLoadRequest& request) {
   if (destroyed_) return;
+  net_.recordLoad(adUnitId_, request);
   loading_ = true;
   net_.startLoad(*this, adUnitId_, ++loadSerial_, kBanner);
 }
@@ -94,8 +95,9 @@ PrimaryFullScreenAd::PrimaryFullScreenAd(PrimaryAdNetwork& net, uint64_t id, std
                                          const char* what)
     : net_(net), id_(id), adUnitId_(std::move(adUnitId)), kind_(kind), what_(what) {}
 
-void PrimaryFullScreenAd::load(const AdLoadRequest&) {
+void PrimaryFullScreenAd::load(const AdLoadRequest& request) {
   if (destroyed_ || showing_) return;
+  net_.recordLoad(adUnitId_, request);
   loading_ = true;
   net_.startLoad(*this, adUnitId_, ++loadSerial_, kind_);
 }
@@ -175,7 +177,8 @@ void PrimaryRewarded::show() {
   AdPlatform& p = net_.platform();
   AdOverlay::FullScreenShow s;
   s.kind = AdOverlay::Kind::Video;
-  s.skippable = true;
+  // A reward is earned by watching to the end: no skip (unless a test asks).
+  s.skippable = p.sim().primary.rewardedSkippable;
   s.videoSeconds = p.sim().primary.videoSeconds;
   s.skipAfterSeconds = p.sim().primary.skipAfterSeconds;
   s.closeDelaySeconds = 0;

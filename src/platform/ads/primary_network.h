@@ -238,6 +238,16 @@ class PrimaryAdNetwork {
   std::vector<AdRef<PrimaryRewarded>> rewardedAds() const;
   // Total loads started, by kind, for tests.
   int loadsStarted() const { return loadsStarted_; }
+  // Every load request the network received, oldest first: the ad unit and
+  // the request's keywords (what the publisher told the network with it).
+  struct LoadRecord {
+    std::string adUnitId;
+    std::vector<std::string> keywords;
+  };
+  const std::vector<LoadRecord>& loadLog() const { return loadLog_; }
+  void recordLoad(const std::string& adUnitId, const AdLoadRequest& request) {
+    loadLog_.push_back({adUnitId, request.keywords});
+  }
 
   // Internal (ad objects and the platform).
   AdPlatform& platform() { return platform_; }
@@ -269,6 +279,7 @@ class PrimaryAdNetwork {
   uint64_t fillAttempts_ = 0;
   int initCalls_ = 0;
   int loadsStarted_ = 0;
+  std::vector<LoadRecord> loadLog_;
 };
 
 }  // namespace tr

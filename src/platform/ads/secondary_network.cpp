@@ -80,6 +80,12 @@ bool SecondaryAdNetwork::isReady(const std::string& placementId) const {
   return p.filled && !p.showing && platform_.now() + 1e-9 >= p.dueAt;
 }
 
+void SecondaryAdNetwork::markRewarded(const std::string& placementId) {
+  if (!placementId.empty()) rewarded_.insert(placementId);
+}
+
+bool SecondaryAdNetwork::isRewarded(const std::string& placementId) const { return rewarded_.count(placementId) > 0; }
+
 bool SecondaryAdNetwork::isShowing() const { return !showingPlacement_.empty(); }
 
 void SecondaryAdNetwork::show(const std::string& placementId) { showContent(placementId, nullptr); }
@@ -109,7 +115,9 @@ void SecondaryAdNetwork::showContent(const std::string& id, std::function<void(S
   s.network = "secondary";
   s.title = id;
   s.test = testMode_;
-  s.skippable = true;
+  // An interstitial video offers its skip after skipAfter; a rewarded
+  // placement's video runs to its end (unless a test asks for a skip).
+  s.skippable = !isRewarded(id) || sim.rewardedSkippable;
   s.videoSeconds = sim.videoSeconds;
   s.skipAfterSeconds = sim.skipAfterSeconds;
   s.closeDelaySeconds = 0;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,13 @@ class SecondaryAdNetwork {
   bool testMode() const { return testMode_; }
   int initializeCalls() const { return initCalls_; }
 
+  // A placement set up as rewarded on the network's side: its videos run to
+  // their end with no skip. Every other placement is an interstitial video
+  // whose skip appears after the simulation's skipAfter (5 s). Survives a
+  // restart of the network.
+  void markRewarded(const std::string& placementId);
+  bool isRewarded(const std::string& placementId) const;
+
   bool isReady(const std::string& placementId) const;
   // Not ready: the listeners hear error (ShowError) and finish (Failed)
   // next frame. Otherwise start next frame, finish when it leaves the screen.
@@ -151,6 +159,7 @@ class SecondaryAdNetwork {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::string gameId_;
   bool testMode_ = false;
+  std::set<std::string> rewarded_;
   bool initialized_ = false;
   bool initPending_ = false;
   double initDueAt_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/net/remote_settings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -59,8 +60,38 @@ std::string RemoteSettingsService::cachePath() const {
 }
 
 bool RemoteSettingsService::parse(std::string_view text, RemoteValues& out, std::string* error) {
-  nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) {
+  // The key being read, so a value that cannot be read (a number out of a
+  // double's range, say) is named in the error instead of a bare "malformed".
+  std::vector<std::string> keys;
+  int depth = 0;
+  auto track = [&](int d, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using E = nlohmann::json::parse_event_t;
+    if (event == E::object_start || event == E::array_start) {
+      ++depth;
+      keys.resize(size_t(depth));
+    } else if (event == E::object_end || event == E::array_end) {
+      --depth;
+      keys.resize(size_t(std::max(depth, 0)));
+    } else if (event == E::key && depth > 0) {
+      keys[size_t(depth) - 1] = parsed.get<std::string>();
+    }
+    (void)d;
+    return true;
+  };
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text.begin(), text.end(), track, true);
+  } catch (const nlohmann::json::out_of_range& e) {
+    std::string why = e.what();  // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
+    if (size_t b = why.find("] "); b != std::string::npos) why = why.substr(b + 2);
+    std::string where;
+    for (auto& k : keys)
+      if (!k.empty()) where += (where.empty() ? "\"" : ".") + k;
+    if (error)
+      *error = (where.empty() ? std::string("a value") : where + "\"") + ": " + why +
+               " (a number must fit a 64-bit floating-point value)";
+    return false;
+  } catch (const nlohmann::json::exception&) {
     if (error) *error = "malformed JSON";
     return false;
   }
@@ -204,30 +235,52 @@ void RemoteSettingsService::beginFrame() {
   }
 }
 
+namespace {
+
+const char* typeName(const RemoteValue& v) {
+  switch (v.index()) {
+    case 0: return "a bool";
+    case 1: return "an integer";
+    case 2: return "a number";
+    default: return "a string";
+  }
+}
+
+// A key present with another type than its reader's: one warning naming the
+// key, the type given and the type expected; the reader keeps its default.
+template <class T>
+T wrongType(std::string_view key, const RemoteValue& v, const char* expected, T def) {
+  Log::warning(kLog, "\"" + std::string(key) + "\" is " + typeName(v) + ", expected " + expected +
+                         "; the value is ignored");
+  return def;
+}
+
+}  // namespace
+
 bool RemoteSettingsService::getBool(std::string_view key, bool def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   if (auto* b = std::get_if<bool>(&it->second)) return *b;
-  return def;
+  return wrongType(key, it->second, "a bool", def);
 }
 std::string RemoteSettingsService::getString(std::string_view key, std::string def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   if (auto* s = std::get_if<std::string>(&it->second)) return *s;
-  return def;
+  return wrongType(key, it->second, "a string", std::move(def));
 }
 int64_t RemoteSettingsService::getInt(std::string_view key, int64_t def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   if (auto* i = std::get_if<int64_t>(&it->second)) return *i;
-  return def;
+  return wrongType(key, it->second, "an integer", def);
 }
 double RemoteSettingsService::getNumber(std::string_view key, double def) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
   if (auto* d = std::get_if<double>(&it->second)) return *d;
   if (auto* i = std::get_if<int64_t>(&it->second)) return double(*i);
-  return def;
+  return wrongType(key, it->second, "a number", def);
 }
 
 RemoteSettingsService& installRemoteSettings(Engine& engine, RemoteSettingsOptions options) {

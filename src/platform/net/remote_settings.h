@@ -84,7 +84,8 @@ class RemoteSettingsService : public EngineSystem {
   bool fetching() const { return fetching_; }
 
   // Typed getters: the default when the key is absent or holds another type
-  // (getNumber also reads integers).
+  // (getNumber also reads integers); another type also writes one warning
+  // naming the key, the type given and the type expected.
   bool getBool(std::string_view key, bool def) const;
   std::string getString(std::string_view key, std::string def) const;
   int64_t getInt(std::string_view key, int64_t def) const;

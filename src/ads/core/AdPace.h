@@ -1,0 +1,62 @@
+// The pace of full-screen ads, one persistent instance on the ad kit's
+// object. Two rules, asked by every interstitial placement (the networks'
+// and the cross-promotion's) before it shows:
+//
+//   * At one moment at most one full-screen ad: the network's when one is
+//     ready, else the cross-promotion's. A network placement tries first;
+//     a cross-promotion interstitial shows only while no full-screen ad
+//     (network interstitial, rewarded video, or another cross-promotion
+//     interstitial) stands, and a network placement shows nothing while a
+//     cross-promotion interstitial stands.
+//   * No interstitial, network or cross-promotion, within
+//     InterstitialCooldownSeconds (ad configuration) of the last full-screen
+//     ad closing, rewarded videos included. 0 shows one every time.
+//
+// Seconds are the engine's real clock: an ad freezes game time, and the
+// player's feeling of "another ad already" does not stop with it. A refused
+// placement writes one debug line saying why; nothing is queued for later.
+// Rewarded videos are never refused here: the player asked for them.
+#pragma once
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/reflect.h"
+#include "platform/core/single_instance.h"
+
+namespace tr {
+
+class AdPace : public Component {
+ public:
+  TR_COMPONENT(AdPace)
+  static inline SingleInstance<AdPace> Instance;
+
+  void awake() override;
+  void onDestroy() override;
+  // Notices a full-screen ad leaving the screen (its close time).
+  void update() override;
+
+  // Whether an interstitial of `placement` (for the debug line) may show now.
+  bool interstitialAllowed(const std::string& placement);
+  // A full-screen ad stands: the networks' or a cross-promotion interstitial.
+  bool fullScreenAdStanding() const;
+  bool crossPromotionStanding() const;
+  // The cross-promotion interstitial just put on screen.
+  void crossPromotionShown(GameObject& interstitial);
+  // Real seconds since the last full-screen ad closed (a large number
+  // before the first).
+  double secondsSinceLastClose() const;
+
+  static void reflect(TypeBuilder<AdPace>&) {}
+
+ private:
+  void noticeClose();
+  ObjectRef crossPromotion_;
+  bool standing_ = false;
+  bool anyClosed_ = false;
+  double closedAt_ = 0;
+};
+
+// The registered pace, or null (a scene without one paces nothing).
+AdPace* livePace();
+
+}  // namespace tr
