@@ -178,9 +178,13 @@ Json buildObstacles(const RoadPlan& p) {
       case Obstacle::Barrier: {
         glm::vec3 size(width, 1.1f, 0.5f);
         Json b = place("Barrier", "Barrier", (o.left + o.right) * 0.5f, size, doc::boxMesh(size));
-        for (float x : {-0.3f, 0.0f, 0.3f})
-          doc::addChild(b, doc::visualBox("Stripe", {x * width, 0, 0}, {std::min(0.5f, width * 0.12f), 1.12f, 0.52f},
-                                          "barrier_white"));
+        // Red and white bands of about 0.6 m, red at both ends, so it reads
+        // as a barrier from afar; the failing hit paints the white body red.
+        int bands = std::max(3, int(width / 0.6f)) | 1;
+        float band = width / float(bands);
+        for (int k = 0; k < bands; k += 2)
+          doc::addChild(b, doc::visualBox("Stripe", {(float(k) + 0.5f) * band - width * 0.5f, 0, 0},
+                                          {band, 1.12f, 0.52f}, "barrier_stripe"));
         doc::addChild(group, std::move(b));
         break;
       }
