@@ -3,6 +3,7 @@
 // afresh), where the matching on-screen controls show.
 #include "menu/ControlSchemeLabel.h"
 #include "menu_fixture.h"
+#include "platform/input/input.h"
 
 namespace tr::test {
 namespace {
@@ -66,6 +67,7 @@ TEST_F(ControlSchemeChoice, TheChoiceReachesTheLevelInALaterRun) {
 TEST_F(ControlSchemeChoice, TheMenuShowsTheStoredSchemeWhenItStarts) {
   prefs().setInt("ControlSelected", 2);
   prefs().setString("Control", "Tilt");
+  Input::setAccelerometerPresent(true);  // a phone, so the line names the scheme
   openMenu();
   EXPECT_FALSE(VehicleController::steerByWheel);
   EXPECT_TRUE(VehicleController::steerByAccelerometer);
@@ -73,6 +75,7 @@ TEST_F(ControlSchemeChoice, TheMenuShowsTheStoredSchemeWhenItStarts) {
   frames(1);
   EXPECT_TRUE(shown("Canvas/SettingsPanel/Dialog/TiltControl/Chosen"));
   EXPECT_EQ(textAt("Canvas/SettingsPanel/Dialog/Scheme"), "Controls: Tilt");
+  Input::setAccelerometerPresent(false);
 }
 
 }  // namespace
