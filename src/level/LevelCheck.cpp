@@ -1,4 +1,5 @@
 #include "level/LevelCheck.h"
+#include "state/game_session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -73,7 +74,7 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
     if (auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr) r.hits = pc->countedHits();
     if (auto* rec = engine.world().findObjectOfType<CarRecovery>()) r.recoveries = rec->recoveries();
     r.coins = Prefs::getInt(keys::Coins) - coinsBefore;
-    if (GameManager::levelComplete) {
+    if (GameSession::current().levelComplete) {
       r.complete = true;
       break;
     }

@@ -1,4 +1,5 @@
 #include "menu/ControlSchemeLabel.h"
+#include "state/game_session.h"
 
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -24,8 +25,8 @@ std::string ControlSchemeLabel::line(bool wheel, bool tilt, bool accelerometer) 
 
 void ControlSchemeLabel::update() {
   if (Text* t = gameObject().getComponent<Text>()) {
-    std::string want =
-        line(VehicleController::steerByWheel, VehicleController::steerByAccelerometer, Input::accelerometerPresent());
+    const GameSession& session = GameSession::current();
+    std::string want = line(session.steerByWheel, session.steerByAccelerometer, Input::accelerometerPresent());
     if (t->text != want) t->setText(want);
   }
 }

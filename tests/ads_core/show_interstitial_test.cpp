@@ -1,6 +1,7 @@
 // The interstitial placements: which network a priority string tries, in
 // which order, and what an attempt that finds nothing leaves in the log.
 #include "ad_kit_fixture.h"
+#include "state/game_session.h"
 #include "ads/core/AdStopGame.h"
 
 namespace tr::test {
@@ -35,7 +36,7 @@ class ShowInterstital : public AdKitTest, public ::testing::WithParamInterface<C
     ASSERT_TRUE(until([&] {
       bool primaryDone = c.primary == Primary::None ||
                          (config().InterstitialAd && (c.primary == Primary::Loaded) == config().InterstitialAd->isLoaded());
-      return AdsDataManager::isAdsInit && primaryDone && platform->secondary().isReady("video") == c.videoReady &&
+      return GameSession::current().isAdsInit && primaryDone && platform->secondary().isReady("video") == c.videoReady &&
              platform->secondary().isReady("image") == c.imageReady;
     }));
     frames(10);  // loads that fail have failed

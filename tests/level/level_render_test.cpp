@@ -3,6 +3,7 @@
 // keeps its picture beside the title and buttons, and the on-screen
 // controls of the stored control scheme are the ones drawn.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include <cstdlib>
 #include <functional>
@@ -25,8 +26,8 @@ class LevelRender : public ::testing::Test {
  protected:
   static constexpr int kW = 640, kH = 360;
   void SetUp() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
     ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
     std::string why;
     auto system = openOffscreenRenderer(kW, kH, &why);
@@ -35,8 +36,8 @@ class LevelRender : public ::testing::Test {
     t.engine->addSystem(std::move(system));
   }
   void TearDown() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
   }
   void openLevel() {
     t.engine->prefs().setInt("Mode", 0);

@@ -1,5 +1,4 @@
 #include "ads/promo/OfflineAdDealer.h"
-#include "platform/core/instance_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +6,9 @@
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
-#include "ads/promo/PromoInstance.h"
 
 namespace tr {
 TR_REGISTER(OfflineAdDealer)
-
-TR_RESET_ON_ENGINE_START(OfflineAdDealer) {
-  OfflineAdDealer::Instance.reset();
-}
 
 namespace {
 
@@ -45,7 +39,7 @@ void OfflineAdDealer::reflect(TypeBuilder<OfflineAdDealer>& t) {
       .routine("GetExitTexture", &Self::GetExitTexture);
 }
 
-void OfflineAdDealer::awake() { registerPromoInstance(*this, Instance); }
+void OfflineAdDealer::awake() { Instance.registerFirst(*this); }
 
 void OfflineAdDealer::GetAds() {
   struct Group {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/net/image_request.h"
 #include "platform/render/texture.h"
@@ -30,7 +31,7 @@ class AdsDataManager;
 class OfflineAdDealer : public Component {
  public:
   TR_COMPONENT(OfflineAdDealer)
-  static inline Ref<OfflineAdDealer> Instance;
+  static inline SingleInstance<OfflineAdDealer> Instance;
 
   using TexturePtr = std::shared_ptr<Texture>;
   // The images; each meaningful only while its flag below is true.
