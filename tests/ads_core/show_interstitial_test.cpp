@@ -57,8 +57,11 @@ TEST_P(ShowInterstital, TriesTheNetworksOfItsPriorityString) {
   int errors = 0;
   for (auto& l : log.lines()) errors += l.level == LogLevel::Error;
   EXPECT_EQ(errors, c.errors);
-  for (auto& l : log.lines())
-    if (l.level == LogLevel::Error) EXPECT_NE(l.context.find("AdsController"), std::string::npos) << l.context;
+  for (auto& l : log.lines()) {
+    if (l.level == LogLevel::Error) {
+      EXPECT_NE(l.context.find("AdsController"), std::string::npos) << l.context;
+    }
+  }
   EXPECT_EQ(shown(), c.shown);
   // Whatever was shown stands with the game frozen under it.
   EXPECT_EQ(!te->world().findObjectsOfType<AdStopGame>().empty(), !c.shown.empty());

@@ -166,4 +166,32 @@ Routine Self::GetCompleteTexture() { return Download(&D::completeInterAdTextureW
 Routine Self::GetExitTexture() { return Download(&D::exitInterAdTextureWebAddress, &Self::exitInterAdTexture, &Self::exitInterAdTextureLoaded); }
 // clang-format on
 
+size_t OfflineAdDealer::dropUnshown() {
+  size_t dropped = 0;
+  auto drop = [&](TexturePtr& texture, bool& loaded) {
+    if (!texture || texture.use_count() > 1) return;
+    texture.reset();
+    if (loaded) ++dropped;
+    loaded = false;
+  };
+  drop(exitInterAdTexture, exitInterAdTextureLoaded);
+  drop(loadingInterAdTexture, loadingInterAdTextureLoaded);
+  drop(failInterAdTexture, failInterAdTextureLoaded);
+  drop(pauseInterAdTexture, pauseInterAdTextureLoaded);
+  drop(completeInterAdTexture, completeInterAdTextureLoaded);
+  drop(iconAdTexture1, iconAdTextureLoaded1);
+  drop(smallAdTexture1, smallAdTextureLoaded1);
+  drop(largeAdTexture1, largeAdTextureLoaded1);
+  drop(iconAdTexture2, iconAdTextureLoaded2);
+  drop(smallAdTexture2, smallAdTextureLoaded2);
+  drop(largeAdTexture2, largeAdTextureLoaded2);
+  drop(iconAdTexture3, iconAdTextureLoaded3);
+  drop(smallAdTexture3, smallAdTextureLoaded3);
+  drop(largeAdTexture3, largeAdTextureLoaded3);
+  drop(iconAdTexture4, iconAdTextureLoaded4);
+  drop(smallAdTexture4, smallAdTextureLoaded4);
+  drop(largeAdTexture4, largeAdTextureLoaded4);
+  return dropped;
+}
+
 }  // namespace tr

@@ -72,6 +72,10 @@ class OfflineAdDealer : public Component {
   // starts a new set; the last download to end wins.
   void GetAds();
 
+  // Low memory: forgets every creative nothing on screen holds (its flag
+  // goes false, so no slot shows it until the next GetAds); returns how many.
+  size_t dropUnshown();
+
   static void reflect(TypeBuilder<OfflineAdDealer>& t);
 
  private:
