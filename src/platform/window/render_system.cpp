@@ -11,7 +11,6 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/window.h"
 #include "platform/image/image_codec.h"
-#include "platform/input/accelerometer.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/gpu_resources.h"
@@ -60,7 +59,6 @@ RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDe
   gpu_ = std::make_unique<GpuResources>(*device_);
   savedScreen_ = UiScreen::size();
   UiScreen::setSize(Vec2(window_->width(), window_->height()));
-  Input::setAccelerometerPresent(probeAccelerometer());
   RenderBridge::setCurrent(this);
 }
 
