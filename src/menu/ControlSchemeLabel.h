@@ -1,7 +1,10 @@
 // Shows the control scheme the vehicle controller's two shared steering
 // flags select, on the text of its own object, refreshed every frame (the
-// menu and the level's change-control button change the flags).
+// menu and the level's change-control button change the flags); on a
+// device without an accelerometer the tilt choice says the keys steer.
 #pragma once
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
 
@@ -12,6 +15,10 @@ class ControlSchemeLabel : public Component {
   TR_COMPONENT(ControlSchemeLabel)
   // "Steering wheel", "Buttons", "Tilt", or "Wheel + tilt" when both are set.
   static const char* schemeName(bool steerByWheel, bool steerByAccelerometer);
+  // The label's line: "Controls: " and the scheme's name, or, for tilt on a
+  // device without an accelerometer, that tilt needs a phone and keys steer.
+  static std::string line(bool steerByWheel, bool steerByAccelerometer, bool accelerometerPresent);
+  static constexpr const char* kTiltWithoutSensor = "Tilt needs a phone; keys steer";
   void update() override;
   static void reflect(TypeBuilder<ControlSchemeLabel>&) {}
 };

@@ -12,9 +12,9 @@ namespace tr {
 TR_REGISTER(GarageLook)
 
 namespace {
-bool sameColor(const Color& a, const Color& b) {
-  auto near = [](float x, float y) { return x - y < 0.004f && y - x < 0.004f; };
-  return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
+float distance2(const Color& a, const Color& b) {
+  float r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
+  return r * r + g * g + bl * bl;
 }
 }  // namespace
 
@@ -29,15 +29,22 @@ void GarageLook::update() {
     if (t->text != name) t->setText(name);
   }
 
+  // The ring sits on the swatch nearest the colour the car wears: its paint
+  // when painted, else the swatch closest to its own colour, so switching
+  // cars never leaves the panel without a ring.
   Material* paint = menu->paintOfCarShown();
-  for (size_t i = 0; i < chosenMarks.size(); ++i) {
-    GameObject* mark = chosenMarks[i].get();
-    if (!mark) continue;
-    GameObject* swatch = i < swatches.size() ? swatches[i].get() : nullptr;
+  size_t ringed = chosenMarks.size();
+  float best = 0;
+  for (size_t i = 0; paint && i < swatches.size() && i < chosenMarks.size(); ++i) {
+    GameObject* swatch = swatches[i].get();
     Image* img = swatch ? swatch->getComponent<Image>() : nullptr;
-    bool chosen = paint && img && sameColor(paint->color, img->color);
-    if (mark->activeSelf() != chosen) mark->setActive(chosen);
+    if (!img) continue;
+    float d = distance2(paint->color, img->color);
+    if (ringed == chosenMarks.size() || d < best) ringed = i, best = d;
   }
+  for (size_t i = 0; i < chosenMarks.size(); ++i)
+    if (GameObject* mark = chosenMarks[i].get())
+      if (mark->activeSelf() != (i == ringed)) mark->setActive(i == ringed);
 
   if (Button* b = buy.get()) {
     bool shortOfCoins = known && Prefs::getInt(keys::Coins) < menu->playerCarsData[size_t(car)].playerCarPrice;

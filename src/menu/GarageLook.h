@@ -1,5 +1,5 @@
 // What the garage shows about the car in view, kept up each frame from the
-// menu controller: the car's name, a ring on the paint swatch whose colour
+// menu controller: the car's name, a ring on the paint swatch nearest the colour
 // the car wears, and the BUY button dimmed while the coins fall short of the
 // car's price (it still answers a tap with the not-enough-coins notice).
 #pragma once

@@ -109,6 +109,19 @@ void MenuHandler::start() {
   ShowCurrency();
   Prefs::setInt(Prefs::key(keys::Car, 0), 1);  // the first car is always owned
   whichCarIsActive = 0;
+  showChosenCar();
+}
+
+void MenuHandler::showChosenCar() {
+  // Back from a level (or on a later run) the showroom shows the car the
+  // player drives, in the paint it wears, not the scene's first car. A
+  // stored car that is out of the list or not owned leaves the first car.
+  int c = Prefs::getInt(keys::Color);
+  if (c <= 0 || size_t(c) >= playerCarsData.size() || !playerCarsData[size_t(c)].playerCar) return;
+  if (Prefs::getInt(Prefs::key(keys::Car, c)) == 0) return;
+  DeactvatePlayers();
+  setShown(playerCarsData[size_t(c)].playerCar, true);
+  whichCarIsActive = c;
 }
 
 void MenuHandler::Play() {

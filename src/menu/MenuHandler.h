@@ -110,6 +110,8 @@ class MenuHandler : public Component {
   // The paintable body material of the car shown (the shared one its body
   // draws with), or null when no car is shown or it has none.
   Material* paintOfCarShown();
+  // Shows the car stored under "Color" when it is owned (the menu's start).
+  void showChosenCar();
 
   // -- settings, links, quit --
   void Setting();

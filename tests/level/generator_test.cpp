@@ -12,6 +12,7 @@
 
 #include "level/generator/level_documents.h"
 #include "level/generator/level_generator.h"
+#include "level/generator/level_rng.h"
 #include "level/generator/road_builder.h"
 #include "level/generator/road_planners.h"
 #include "platform/core/engine.h"
@@ -218,6 +219,86 @@ TEST(LevelDocuments, EveryLevelHoldsWhatTheRulesNeed) {
     for (auto& line : f.list)
       if (problems++ < 20) ADD_FAILURE() << line;
   EXPECT_EQ(problems, 0u);
+}
+
+// A car that runs wide at a corner finds open grass: nothing solid of the
+// scenery stands straight on for a cell past the corner (across three
+// cells' width) and half a cell further, nor beside the corner on its outer
+// side.
+TEST(LevelPlans, NoTreeOrBuildingStandsInACornersRunOff) {
+  for (int kind = 0; kind < 3; ++kind)
+    for (int n = 1; n <= countOf(kind); n += kind == 0 ? 7 : 1) {
+      RoadPlan p = planOf(kind, n);
+      LevelRng rng(uint64_t(n) * 31 + uint64_t(kind));
+      json scenery = buildScenery(p, rng, themeFor(n));
+      struct Solid {
+        glm::vec2 at;
+        float half;
+      };
+      std::vector<Solid> solids;
+      for (const json& o : scenery["children"]) {
+        glm::vec2 at(o["position"][0].get<float>(), o["position"][2].get<float>());
+        if (o["name"] == "Tree") solids.push_back({at, 0.3f});
+        if (o["name"] == "Building") solids.push_back({at, (*componentOf(o, "MeshRenderer"))["mesh"]["size"][0].get<float>() * 0.5f});
+      }
+      float s = p.cellSize;
+      for (int i = 1; i + 1 < p.size(); ++i) {
+        if (p.isStraight(i)) continue;
+        glm::vec3 c = p.centre(i), ahead = glm::vec3(glm::vec2(step(p.headingIn(i))).x, 0, glm::vec2(step(p.headingIn(i))).y);
+        glm::vec3 out(float(step(p.headingOut(i)).x), 0, float(step(p.headingOut(i)).y));
+        std::vector<glm::vec3> spots;
+        for (float d = 1; d <= s * 1.5f; d += 1)
+          for (float l = -s; l <= s; l += 1)
+            if (d <= s || std::abs(l) <= s * 0.5f) spots.push_back(c + ahead * (s * 0.5f + d) + out * l);
+        for (float d = 1; d <= s * 0.5f; d += 1) spots.push_back(c - out * (s * 0.5f + d));
+        for (const glm::vec3& q : spots)
+          for (const Solid& so : solids) {
+            glm::vec2 rel = glm::abs(glm::vec2(q.x, q.z) - so.at);
+            ASSERT_FALSE(rel.x <= so.half && rel.y <= so.half)
+                << kModeName[kind] << "/" << n << " corner " << i << ": scenery at " << so.at.x << "," << so.at.y;
+          }
+      }
+    }
+}
+
+// A barrier that counts as a hit reads as one: a white body in red bands,
+// red at both ends, half to two thirds of its width red.
+void collectBarriers(const json& o, std::vector<const json*>& out) {
+  if (o.value("tag", "") == "Barrier") out.push_back(&o);
+  if (o.contains("children"))
+    for (const json& c : o["children"]) collectBarriers(c, out);
+}
+
+TEST(LevelDocuments, BarriersAreWhiteWithRedBandsAtBothEnds) {
+  int seen = 0;
+  for (int n = 1; n <= 60 && seen < 5; ++n) {
+    auto doc = generateLevelPrefab("Mode1Level/" + std::to_string(n));
+    ASSERT_TRUE(doc.has_value());
+    std::vector<const json*> barriers;
+    collectBarriers((*doc)["object"], barriers);
+    for (const json* b : barriers) {
+      ++seen;
+      const json* body = componentOf(*b, "MeshRenderer");
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ((*body)["materials"][0], "barrier");
+      float width = (*body)["mesh"]["size"][0].get<float>();
+      float red = 0, lo = 1e9f, hi = -1e9f;
+      for (const json& c : (*b)["children"]) {
+        const json* r = componentOf(c, "MeshRenderer");
+        if (c.value("name", "") != "Stripe" || !r) continue;
+        EXPECT_EQ((*r)["materials"][0], "barrier_stripe");
+        float w = (*r)["mesh"]["size"][0].get<float>(), x = c["position"][0].get<float>();
+        red += w;
+        lo = std::min(lo, x - w * 0.5f);
+        hi = std::max(hi, x + w * 0.5f);
+      }
+      EXPECT_GE(red / width, 0.45f) << "level " << n;
+      EXPECT_LE(red / width, 0.7f) << "level " << n;
+      EXPECT_NEAR(lo, -width * 0.5f, 0.02f) << "level " << n;
+      EXPECT_NEAR(hi, width * 0.5f, 0.02f) << "level " << n;
+    }
+  }
+  EXPECT_GT(seen, 0) << "the sample holds barriers";
 }
 
 TEST(LevelDocuments, ASampleBuildsIntoTemplatesWithoutComplaint) {

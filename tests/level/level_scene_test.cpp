@@ -16,6 +16,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "state/pref_keys.h"
 
@@ -114,6 +115,32 @@ TEST_F(LevelSceneTest, TheChosenCarIsActivatedAndTheOthersStayOff) {
   Prefs::setInt(keys::Color, 4);
   loadLevel(0, 1);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(gm().playerCars[size_t(i)]->activeSelf(), i == 4) << i;
+}
+
+// RESTART, HOME and MORE sit in the top strip beside the pause button, so
+// the road ahead and a finish gate on either side stay in view; they keep
+// clear of the guide, the coins and the hit counter.
+TEST_F(LevelSceneTest, TheHudButtonsStayInTheTopStripClearOfTheOtherReadouts) {
+  loadLevel(0, 1);
+  auto rectOf = [](const char* path) {
+    GameObject* o = UiSystem::findPath(std::string("Canvas/HUD/") + path);
+    EXPECT_NE(o, nullptr) << path;
+    RectTransform* r = o ? o->getComponent<RectTransform>() : nullptr;
+    return r ? r->rect() : UiRect{};
+  };
+  auto apart = [](const UiRect& a, const UiRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  UiRect pause = rectOf("Pause");
+  const char* buttons[] = {"Pause", "Restart", "Home", "More"};
+  const char* readouts[] = {"Guide", "CoinBox", "HitBox", "ObjectiveBox"};
+  for (const char* b : buttons) {
+    UiRect r = rectOf(b);
+    EXPECT_GE(r.y, pause.y) << b << " stays in the pause button's strip";
+    for (const char* o : readouts) EXPECT_TRUE(apart(r, rectOf(o))) << b << " covers " << o;
+    for (const char* o : buttons)
+      if (o != b) EXPECT_TRUE(apart(r, rectOf(o))) << b << " covers " << o;
+  }
 }
 
 TEST_F(LevelSceneTest, PaintMirrorAndControlsWaitUnderTheMoreMenu) {

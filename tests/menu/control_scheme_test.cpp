@@ -4,6 +4,7 @@
 #include "menu/ControlSchemeLabel.h"
 #include "state/game_session.h"
 #include "menu_fixture.h"
+#include "platform/input/input.h"
 
 namespace tr::test {
 namespace {
@@ -67,6 +68,7 @@ TEST_F(ControlSchemeChoice, TheChoiceReachesTheLevelInALaterRun) {
 TEST_F(ControlSchemeChoice, TheMenuShowsTheStoredSchemeWhenItStarts) {
   prefs().setInt("ControlSelected", 2);
   prefs().setString("Control", "Tilt");
+  Input::setAccelerometerPresent(true);  // a phone, so the line names the scheme
   openMenu();
   EXPECT_FALSE(GameSession::current().steerByWheel);
   EXPECT_TRUE(GameSession::current().steerByAccelerometer);
@@ -74,6 +76,7 @@ TEST_F(ControlSchemeChoice, TheMenuShowsTheStoredSchemeWhenItStarts) {
   frames(1);
   EXPECT_TRUE(shown("Canvas/SettingsPanel/Dialog/TiltControl/Chosen"));
   EXPECT_EQ(textAt("Canvas/SettingsPanel/Dialog/Scheme"), "Controls: Tilt");
+  Input::setAccelerometerPresent(false);
 }
 
 }  // namespace

@@ -242,12 +242,43 @@ TEST_F(GarageTest, TheRingMarksTheSwatchTheCarWearsAndFollowsThePaint) {
     for (const char* o : swatches)
       EXPECT_EQ(shown(kGarage + "/Paint/" + o + "Chosen"), std::string(o) == s) << "painted " << s << ", ring on " << o;
   }
-  next();  // car 1 wears its own colour, no swatch's
-  frames(1);
-  for (const char* o : swatches) EXPECT_FALSE(shown(kGarage + "/Paint/" + o + "Chosen")) << o;
-  back();  // car 0 still wears the last paint
+  // Every other car wears its own colour: the ring stays on one swatch, the
+  // one nearest that colour, for each car in turn.
+  for (int c = 1; c < cars(); ++c) {
+    next();
+    frames(1);
+    int rings = 0;
+    for (const char* o : swatches) rings += shown(kGarage + "/Paint/" + o + "Chosen");
+    EXPECT_EQ(rings, 1) << "car " << c;
+  }
+  next();  // car 0 still wears the last paint
   frames(1);
   EXPECT_TRUE(shown(kGarage + "/Paint/BlackChosen"));
+}
+
+// Back from a level the home showroom shows the car the player drives, in
+// its paint; a stored car the player does not own leaves the first car.
+TEST_F(GarageTest, TheHomeShowroomShowsTheChosenOwnedCarInItsPaint) {
+  struct Case {
+    bool owned;
+    int shown;
+  } cases[] = {{true, 2}, {false, 0}};
+  for (const Case& c : cases) {
+    prefs().setInt("Car2", c.owned ? 1 : 0);
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    press(kHome + "/Side/Play");
+    next();
+    next();
+    press(kGarage + "/Paint/Green");
+    Color green = at(kGarage + "/Paint/Green")->getComponent<Image>()->color;
+    ASSERT_EQ(prefs().getInt("Color"), 2);
+    ASSERT_NO_FATAL_FAILURE(openMenu());
+    frames(1);
+    EXPECT_TRUE(shown(kHome)) << "owned " << c.owned;
+    EXPECT_EQ(carShown(), c.shown) << "owned " << c.owned;
+    EXPECT_EQ(menu->whichCarIsActive, c.shown) << "owned " << c.owned;
+    if (c.owned) EXPECT_EQ(menu->paintOfCarShown()->color, green);
+  }
 }
 
 TEST_F(GarageTest, BuyIsDimmedWhileTheCoinsFallShortAndStillExplainsWhy) {

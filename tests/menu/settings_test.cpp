@@ -4,6 +4,7 @@
 #include "state/game_session.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 
 namespace tr::test {
 namespace {
@@ -94,6 +95,7 @@ TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndStayOnSettings
 
 TEST_F(SettingsTest, ControlCheckerCyclesWheelButtonsTiltAndLeavesBothSetAlone) {
   openSettings();
+  Input::setAccelerometerPresent(true);  // a phone: tilt reads as tilt
   const std::string next = "Canvas/SettingsPanel/Dialog/NextScheme";
   GameSession::current().steerByWheel = true;
   GameSession::current().steerByAccelerometer = false;
@@ -109,6 +111,31 @@ TEST_F(SettingsTest, ControlCheckerCyclesWheelButtonsTiltAndLeavesBothSetAlone) 
   press(next);
   EXPECT_EQ(flags(), std::make_pair(true, true));
   EXPECT_TRUE(shown(kSettings)) << "cycling stays on the settings panel";
+  Input::setAccelerometerPresent(false);
+}
+
+// Tilt chosen on a device without an accelerometer (a desktop) says that
+// tilt needs a phone and the keys steer; with one it names the scheme. The
+// other schemes read the same either way.
+TEST_F(SettingsTest, TiltWithoutAnAccelerometerSaysItNeedsAPhoneAndTheKeysSteer) {
+  openSettings();
+  struct Case {
+    const char* button;
+    bool sensor;
+    const char* line;
+  } cases[] = {
+      {"TiltControl", false, "Tilt needs a phone; keys steer"},
+      {"TiltControl", true, "Controls: Tilt"},
+      {"Buttons", false, "Controls: Buttons"},
+      {"SteeringWheel", false, "Controls: Steering wheel"},
+  };
+  for (const Case& c : cases) {
+    Input::setAccelerometerPresent(c.sensor);
+    press(std::string("Canvas/SettingsPanel/Dialog/") + c.button);
+    frames(1);
+    EXPECT_EQ(textAt("Canvas/SettingsPanel/Dialog/Scheme"), c.line) << c.button << " sensor " << c.sensor;
+  }
+  Input::setAccelerometerPresent(false);
 }
 
 TEST_F(SettingsTest, SettingsBackReturnsHome) {

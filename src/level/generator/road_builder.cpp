@@ -178,9 +178,13 @@ Json buildObstacles(const RoadPlan& p) {
       case Obstacle::Barrier: {
         glm::vec3 size(width, 1.1f, 0.5f);
         Json b = place("Barrier", "Barrier", (o.left + o.right) * 0.5f, size, doc::boxMesh(size));
-        for (float x : {-0.3f, 0.0f, 0.3f})
-          doc::addChild(b, doc::visualBox("Stripe", {x * width, 0, 0}, {std::min(0.5f, width * 0.12f), 1.12f, 0.52f},
-                                          "barrier_white"));
+        // Red and white bands of about 0.6 m, red at both ends, so it reads
+        // as a barrier from afar; the failing hit paints the white body red.
+        int bands = std::max(3, int(width / 0.6f)) | 1;
+        float band = width / float(bands);
+        for (int k = 0; k < bands; k += 2)
+          doc::addChild(b, doc::visualBox("Stripe", {(float(k) + 0.5f) * band - width * 0.5f, 0, 0},
+                                          {band, 1.12f, 0.52f}, "barrier_stripe"));
         doc::addChild(group, std::move(b));
         break;
       }
@@ -330,11 +334,17 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
   doc::addChild(scenery, std::move(ground));
 
   // No tree or building on the grass where a chevron board or a road-end
-  // stands: the cell straight ahead of a corner and past each open end.
+  // stands, nor where a car that runs wide at a corner arrives: the run-off
+  // beyond the corner's outer side (straight on for two cells, the cells
+  // either side of that first one, and the grass beside the corner opposite
+  // the way out), and past each open end.
   std::set<std::pair<int, int>> used;
   auto keep = [&](glm::ivec2 c) { used.insert({c.x, c.y}); };
-  for (int i = 0; i < p.size(); ++i)
-    if (!p.isStraight(i)) keep(p.cellAt(i) + step(p.headingIn(i)));
+  for (int i = 0; i < p.size(); ++i) {
+    if (p.isStraight(i)) continue;
+    glm::ivec2 c = p.cellAt(i), ahead = step(p.headingIn(i)), out = step(p.headingOut(i));
+    for (glm::ivec2 off : {ahead, ahead * 2, ahead + out, ahead - out, -out}) keep(c + off);
+  }
   if (!p.loop && p.size() > 1) {
     keep(p.cellAt(0) - step(p.headingOut(0)));
     keep(p.cellAt(p.size() - 1) + step(p.headingIn(p.size() - 1)));
