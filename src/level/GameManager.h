@@ -95,6 +95,12 @@ class GameManager : public Component {
   static int modeThreshold(int mode);
   static int modeLastLevel(int mode);
 
+  // What this level's completion paid, in coins (and in "Currency"): the
+  // level reward once the complete panel opened (0 before), and the double
+  // reward once a 2X video paid it (0 before). One double per completion.
+  int32_t levelRewardPaid() const { return levelRewardPaid_; }
+  int32_t doubleRewardPaid() const { return doubleRewardPaid_; }
+
   void awake() override;
   void start() override;
   static void reflect(TypeBuilder<GameManager>& t);
@@ -117,8 +123,13 @@ class GameManager : public Component {
   void setCarKinematic(bool kinematic);
   void prepareCoinGroups(GameObject& level);
 
+  // A skipped level counts as passed in the grid, so the next one opens.
+  void markSkippedLevelPassed();
+
   ObjectRef activeLevel_;
   ObjectRef activeCar_;
+  int32_t levelRewardPaid_ = 0;
+  int32_t doubleRewardPaid_ = 0;
 };
 
 }  // namespace tr
