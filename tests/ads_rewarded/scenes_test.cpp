@@ -208,7 +208,7 @@ TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
   watchToTheEnd();
   EXPECT_EQ(prefs().getInt("Currency"), 2 * r);
   EXPECT_EQ(prefs().getInt("DoubleReward"), 1);
-  EXPECT_EQ(prefs().getInt("Coins"), 500);
+  EXPECT_EQ(prefs().getInt("Coins"), 500 + 2 * r) << "the video's grant, the level reward and its double";
   EXPECT_EQ(prefs().getInt("Level"), 3) << "no skip";
 }
 
