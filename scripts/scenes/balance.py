@@ -58,7 +58,8 @@ def add_to_home(scene):
 def add_to_menu(scene):
     garage = "Canvas/GaragePanel/TopBar/Coins"
     follow(find(scene, garage), garage)
-    # The home panel: at the top, right of the button column.
+    # The home panel: at the right, under the banner slot along the top
+    # right (50 dp, 100 units of a 360 dp tall screen) and above the offer.
     find(scene, "Canvas/HomePanel")["children"].append(
-        counter("Canvas/HomePanel/Coins", m.rt(500, -24, 250, 64, (0, 1), (0, 1))))
+        counter("Canvas/HomePanel/Coins", m.rt(-30, -118, 250, 64, (1, 1), (1, 1))))
     return scene

@@ -65,7 +65,7 @@ def offer_panel():
     steps = []
     for i in range(STEPS):
         row, colm = divmod(i, COLUMNS)
-        steps.append(m.button("Step%d" % i, "VIDEO %d\n+%d" % (i + 1, STEP_REWARDS[i]),
+        steps.append(m.button("Step%d" % i, "#%d\n+%d" % (i + 1, STEP_REWARDS[i]),
                               m.rt(-375 + colm * 150, -row * 112, 130, 100, top),
                               [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=28))
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
@@ -92,7 +92,7 @@ def add_to_menu(scene):
     watch["components"].append(video_button_state(garage + "/NoVideo"))
     # The button says all the video pays.
     find(scene, garage + "/BottomBar/Lock/WatchVideo/Label")["components"][1]["text"] = (
-        "WATCH VIDEO:\nCAR + %d COINS" % GARAGE_VIDEO_COINS)
+        "VIDEO: CAR\n+%d COINS" % GARAGE_VIDEO_COINS)
 
     # The offer: its manager and the relay that asks the persistent
     # controller for videos and passes its events on to this scene.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ads/ad_platform.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs.h"
@@ -30,7 +31,12 @@ void CoinBalanceLabel::onEnable() {
 }
 
 void CoinBalanceLabel::update() {
-  double dt = Time::current() ? Time::current()->unscaledDeltaTime() : 0;
+  // Real time, so a frozen game (the finish stops the clock) still sees the
+  // count end; held while a full-screen ad covers the counter, so a video's
+  // "+N" is there when the video closes.
+  AdPlatform* ads = AdPlatform::current();
+  bool covered = ads && ads->fullScreenAdShowing();
+  double dt = Time::current() && !covered ? Time::current()->unscaledDeltaTime() : 0;
   int32_t stored = Prefs::getInt(keys::Coins);
   if (stored != target_) {
     if (stored > target_) {
@@ -38,7 +44,11 @@ void CoinBalanceLabel::update() {
       gainAge_ = 0;
       if (GameObject* g = gain.get()) {
         g->setActive(true);
-        if (Text* t = g->getComponentInChildren<Text>(true)) t->setText("+" + std::to_string(gainSum_));
+        if (Text* t = g->getComponentInChildren<Text>(true)) {
+          std::string caption(1, '+');
+          caption += std::to_string(gainSum_);
+          t->setText(std::move(caption));
+        }
       }
       countFrom_ = shown_;
     } else {

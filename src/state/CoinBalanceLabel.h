@@ -5,10 +5,11 @@
 // reward is seen landing. A drop shows at once.
 //
 // The counter starts from the balance held when it is enabled, so a panel
-// that opens and then pays (the complete panel) counts its reward in. Real
-// time throughout: a frozen game clock (an ad on screen) does not hold the
-// counter up. Every screen that shows the balance carries one, so all of
-// them show the same figure: the one the store holds.
+// that opens and then pays (the complete panel) counts its reward in. The
+// count and the "+N" run on real time (the finish stops the game clock) and
+// hold while a full-screen ad covers the screen, so the "+N" a video's grant
+// raised is there when the video closes. Every screen that shows the balance
+// carries one, so all of them show the same figure: the one the store holds.
 #pragma once
 #include <cstdint>
 
