@@ -3,7 +3,8 @@
 # "from -> to (count)", folder = src/<top> or src/platform/<part>, with the
 # log and the maths of platform/core counted as their own folder "base".
 # With --check, fails (exit 1) on an arrow that runs backwards:
-#   base -> core -> services -> game, and inside each layer the order below.
+#   base -> core -> services -> ad kit -> game, and inside each layer the
+#   order below (the ad kit, "ads", sits under the game's level and menu).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/src"
@@ -32,8 +33,8 @@ ranks=(
   "platform/ads"
   "platform/window"
   "state"
-  "level menu"
   "ads"
+  "level menu"
   "app"
 )
 rank_of() {

@@ -15,11 +15,13 @@
 #include <iostream>
 #include <set>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "ads/core/AdConfigFields.h"
 #include "ads/core/AdsDataManager.h"
-#include "ads/core/ZorvoRemote.h"
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -98,27 +100,34 @@ int runPrintAdConfig(Engine& engine, const CliOptions&) {
     if (!rs->started()) rs->start();
     awaitRemote(engine, *rs);
   }
-  // Which fields a delivered remote value fed.
-  std::set<std::string> remote;
-  if (rs)
-    for (const RemoteKey& k : ZorvoRemote::keys()) {
-      auto it = rs->values().find(std::string_view(k.key));
-      if (it == rs->values().end()) continue;
-      bool fits = k.boolField ? std::holds_alternative<bool>(it->second)
-                              : std::holds_alternative<std::string>(it->second);
-      if (fits) remote.insert(k.field);
-    }
   std::set<std::string> scene = sceneFields(engine);
+  const TypeInfo& type = AdsDataManager::staticType();
   std::string out;
-  for (const FieldInfo& f : AdsDataManager::staticType().fields) {
-    const char* source = remote.count(f.name) ? "remote" : scene.count(f.name) ? "scene" : "built-in";
-    out += f.name + "\t" + text(f.dump(config)) + "\t" + source + "\n";
+  for (const AdField& f : kAdFields) {
+    if (f.isHandle()) {
+      bool held = std::visit(
+          [&](auto member) {
+            using M = std::remove_cvref_t<decltype(config->*member)>;
+            if constexpr (std::is_same_v<M, BannerHandle> || std::is_same_v<M, InterstitialHandle> ||
+                          std::is_same_v<M, RewardedHandle>)
+              return bool(config->*member);
+            else
+              return false;
+          },
+          f.member);
+      out += std::string(f.name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
+      continue;
+    }
+    // A remote key fed the field when it delivered a value of its type.
+    bool fromRemote = false;
+    if (rs && f.remote.key) {
+      auto it = rs->values().find(std::string_view(f.remote.key));
+      fromRemote = it != rs->values().end() && (f.isBool() ? std::holds_alternative<bool>(it->second)
+                                                           : std::holds_alternative<std::string>(it->second));
+    }
+    const char* source = fromRemote ? "remote" : scene.count(f.name) ? "scene" : "built-in";
+    out += std::string(f.name) + "\t" + text(type.field(f.name)->dump(config)) + "\t" + source + "\n";
   }
-  const std::pair<const char*, bool> handles[] = {
-      {"smallBanner", bool(config->smallBanner)},       {"mediumBanner", bool(config->mediumBanner)},
-      {"largeBanner", bool(config->largeBanner)},       {"adaptiveBanner", bool(config->adaptiveBanner)},
-      {"InterstitialAd", bool(config->InterstitialAd)}, {"rewardBasedVideoAd", bool(config->rewardBasedVideoAd)}};
-  for (auto& [name, held] : handles) out += std::string(name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
   std::cout << out;
   return 0;
 }

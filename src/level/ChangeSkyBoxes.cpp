@@ -15,7 +15,7 @@ TR_RESET_ON_ENGINE_START(ChangeSkyBoxes) { ChangeSkyBoxes::instance.reset(); }
 
 void ChangeSkyBoxes::awake() {
   instance = this;
-  GameFlow::paintPanelOwner = Ref<Component>(this);
+  GameFlow::setPaintPanel(*this, [this] { _DisablrColorPanel(); });
   const std::pair<const char*, const std::shared_ptr<SkyMaterial>*> skies[] = {
       {keys::City, &sky_City},
       {keys::Mountains, &sky_Mountains},

@@ -130,6 +130,7 @@ class GameManager : public Component {
   ObjectRef activeCar_;
   int32_t levelRewardPaid_ = 0;
   int32_t doubleRewardPaid_ = 0;
+  std::string askedReward_;  // the reward kind of the video asked for last
 };
 
 }  // namespace tr

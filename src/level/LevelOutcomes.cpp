@@ -3,9 +3,9 @@
 // operations the level's buttons bind to.
 #include <string>
 
-#include "platform/core/op_arg.h"
-#include "platform/core/world.h"
 #include "level/GameManager.h"
+
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/core/game_object.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -121,17 +121,19 @@ void GameManager::LoadNextLevelInstant() {
   }
 }
 
-void GameManager::ShowZorvoRewarded(const std::string& whichReward) { Prefs::setString(keys::Reward, whichReward); }
+// The store records the kind asked for; the kit is handed it directly and
+// Rewarded applies it, so nothing travels through the store.
+void GameManager::ShowZorvoRewarded(const std::string& whichReward) {
+  Prefs::setString(keys::Reward, whichReward);
+  askedReward_ = whichReward;
+}
 
 void GameManager::WatchVideo_ToAdScore() {
-  // The ad kit sits above the game's folders: its manager is reached by its
-  // registered name and asked through its scene-callable operation.
-  if (Component* videos = gameObject().world().findComponentOfTypeName("RewardedVideoManager"))
-    videos->callOperation("ShowAd", OpArg{});
+  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd(askedReward_);
 }
 
 void GameManager::Rewarded() {
-  std::string k = Prefs::getString(keys::Reward);
+  const std::string& k = askedReward_;
   if (k == "skip") {
     Prefs::addInt(keys::LevelSkipped, 1);
     markSkippedLevelPassed();

@@ -24,6 +24,7 @@ class Button;
 class Text;
 
 class Material;
+struct MenuProceed;
 
 class MenuHandler : public Component {
  public:
@@ -104,7 +105,8 @@ class MenuHandler : public Component {
   void PlayerCarDetector();
   void Purchase();
   // Marks the car shown as owned and shows the owned-car controls; called by
-  // Purchase and by the rewarded-video grant (through Instance). The coin
+  // Purchase and, for a video asked for as "Car", when the ad kit reports
+  // the reward earned (AdKitEvents::rewardEarned). The coin
   // label is refreshed too, so the balance shown is the balance held.
   void UnlockCar();
   void WatchVideo_ToUnlockCar();
@@ -143,6 +145,9 @@ class MenuHandler : public Component {
   void CheckWhetherCarIsLocked();
   void ShowCurrency();
   void SoundSetting();
+  // The consent gate let the menu proceed: opens the mode panel when the
+  // level asked for it.
+  void openRequestedPanel(MenuProceed& proceed);
   // Shows the controls of an owned car (select enabled, lock, buy and
   // price hidden) or of a locked one.
   void showOwnedControls(bool owned);

@@ -1,17 +1,22 @@
 #include "state/game_flow.h"
 
 #include "platform/core/instance_reset.h"
-#include "platform/core/op_arg.h"
 
 namespace tr {
 
 TR_RESET_ON_ENGINE_START(GameFlow) {
   GameFlow::isModePanel = false;
   GameFlow::paintPanelOwner.reset();
+  GameFlow::paintPanelClose = nullptr;
+}
+
+void GameFlow::setPaintPanel(Component& owner, std::function<void()> close) {
+  paintPanelOwner = Ref<Component>(&owner);
+  paintPanelClose = std::move(close);
 }
 
 void GameFlow::closePaintPanel() {
-  if (Component* owner = paintPanelOwner.get()) owner->callOperation("_DisablrColorPanel", OpArg{});
+  if (paintPanelOwner.get() && paintPanelClose) paintPanelClose();
 }
 
 }  // namespace tr

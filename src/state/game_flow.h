@@ -2,6 +2,8 @@
 // the level and the menu both use, so neither includes the other. They are
 // reset when an engine starts (see platform/core/instance_reset.h).
 #pragma once
+#include <functional>
+
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 
@@ -14,11 +16,15 @@ class GameFlow {
   // MenuHandler::isModePanel.
   static inline bool isModePanel = false;
 
-  // The loaded level's paint-panel owner (its sky switch); empty once its
-  // scene is gone. The paint swatches close the panel through it.
-  static inline Ref<Component> paintPanelOwner;
+  // The loaded level's paint panel: its owner (the sky switch, empty once
+  // its scene is gone) and how to close it. The paint swatches close the
+  // panel through it.
+  static void setPaintPanel(Component& owner, std::function<void()> close);
   // Closes the level's paint panel, if a level with one is loaded.
   static void closePaintPanel();
+  // Set through setPaintPanel.
+  static inline Ref<Component> paintPanelOwner;
+  static inline std::function<void()> paintPanelClose;
 };
 
 }  // namespace tr

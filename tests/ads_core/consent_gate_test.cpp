@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/GDPRCompliance.h"
@@ -93,7 +95,13 @@ TEST_F(ConsentGate, TheFirstStartAsksWithTheNetworksStartedAllTheSame) {
 
 TEST_F(ConsentGate, AcceptingStoresOneShowsTheMenuAndSendsConsentTrueOnce) {
   ASSERT_NO_FATAL_FAILURE(openMenu());
+  std::vector<bool> answers;
+  AdKitEvents::current().consentAnswered.add([&](bool given) {
+    EXPECT_EQ(privacy(), 1) << "told after the answer is stored";
+    answers.push_back(given);
+  });
   press(std::string(kConsent) + "/Card/Accept");
+  EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_EQ(privacy(), 1);
   EXPECT_FALSE(shown(kConsent));
   EXPECT_TRUE(shown(kHome));
@@ -115,7 +123,10 @@ TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAg
   AdsDataManager* record = AdsDataManager::Instance.get();
   const int falseBefore = consentSent("false");
   press("Canvas/HomePanel/Side/Settings");
+  std::vector<bool> answers;
+  AdKitEvents::current().consentAnswered.add([&](bool given) { answers.push_back(given); });
   press("Canvas/SettingsPanel/Dialog/WithdrawConsent");
+  EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_EQ(privacy(), 0);
   EXPECT_EQ(consentSent("false"), falseBefore + 1);
   engine->runFrames(1);

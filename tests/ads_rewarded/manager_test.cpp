@@ -4,6 +4,10 @@
 // ad after every closed video, and listeners attached once per ad.
 #include "rewarded_fixture.h"
 
+#include <vector>
+
+#include "ads/core/AdKitEvents.h"
+
 namespace tr::test {
 namespace {
 
@@ -56,17 +60,26 @@ TEST_P(ManagerGrantTest, AWatchedVideoPays500WhateverTheKind) {
   load("AZ");
   start();
   Prefs::setInt(keys::Coins, 40);
-  Prefs::setString(keys::Reward, GetParam().kind);
+  Prefs::setString(keys::Reward, GetParam().kind == "Car" ? "cash" : "Car");
   int grants = 0;
   manager()->OnRewardGranted.addListener([&] { ++grants; });
-  manager()->ShowAd();
+  // The game hears of the reward, with the kind it asked for, through the
+  // kit's typed event; the kind stored above is a record the kit never reads.
+  std::vector<std::string> earned;
+  AdKitEvents::current().rewardEarned.add([&](const std::string& kind) {
+    earned.push_back(kind);
+    EXPECT_EQ(grants, 0) << "the game's part runs before the scenes' listeners";
+  });
+  manager()->ShowAd(GetParam().kind);
   t.frames(2);
   ASSERT_EQ(showing(), "primary");
   EXPECT_EQ(coins(), 40) << "nothing before the video is watched";
+  EXPECT_TRUE(earned.empty());
   watchToTheEnd();
   EXPECT_EQ(coins(), 40 + GetParam().coins);
   EXPECT_FALSE(RewardedVideoManager::isRewarded);
   EXPECT_EQ(grants, 1);
+  EXPECT_EQ(earned, std::vector<std::string>{GetParam().kind});
   // The level's part is not the manager's.
   EXPECT_EQ(Prefs::getInt(keys::LevelSkipped), 0);
   EXPECT_EQ(Prefs::getInt(keys::DoubleReward), 0);

@@ -4,7 +4,10 @@
 //
 // Each field takes, in turn, its built-in value (below), the value the
 // start-up scene stores for it, and whatever the remote settings deliver
-// (ZorvoRemote). Readers look at the fields through Instance at each use and
+// (ZorvoRemote). Every field below has its row in the ad field list
+// (AdConfigFields.h), which names its remote key and is what the
+// reflection, the remote mapping and --print-ad-config read: a field added
+// here gets a row there. Readers look at the fields through Instance at each use and
 // keep no copies, so a remote value takes effect at its reader's next look.
 //
 // Exactly one record lives for the run: the first one created registers as

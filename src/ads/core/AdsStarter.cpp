@@ -8,6 +8,7 @@
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
 #include "ads/core/SingleInstance.h"
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/core/log.h"
 
@@ -61,7 +62,12 @@ void AdsStarter::InitAds() {
     secondary.initialize(c.zorvoAppID, c.zorvoTestMode);
   }, "starting the secondary network");
 
-  guardedStep(*this, [&] { invoke("RequestAds", 0.5f); }, "scheduling the ad requests");
+  guardedStep(*this, [&] { startRoutine(requestAdsSoon()); }, "scheduling the ad requests");
+}
+
+Routine AdsStarter::requestAdsSoon() {
+  co_await waitSeconds(kRequestDelaySeconds);
+  RequestAds();
 }
 
 void AdsStarter::HandleInitCompleteAction(PrimaryAdNetwork& network, const PrimaryInitStatus&) {
@@ -80,12 +86,9 @@ void AdsStarter::RequestAds() {
     if (c.AdaptiveBannerAdsOnOff) RequestAdaptiveBanner();
     if (c.SplashLoadingAdsOnOff) RequestInterstitial();
     if (c.RewardedAdsOnOff) {
-      // The rewarded video manager is reached by its registered name: it
-      // belongs to the rewarded video part of the kit.
-      Component* manager = gameObject().world().findComponentOfTypeName("RewardedVideoManager");
+      RewardedVideoManager* manager = RewardedVideoManager::Instance.get();
       if (!manager) throw AdKitMissing("RewardedAdsOnOff is on but no RewardedVideoManager exists");
-      if (!manager->callOperation("StartRewardedVideos", OpArg{}))
-        throw std::runtime_error("RewardedVideoManager has no StartRewardedVideos");
+      manager->StartRewardedVideos();
     }
   }, "requesting the ads");
 }

@@ -84,6 +84,12 @@ class AdsStarter : public Component {
         .op("RequestInterstitial", &AdsStarter::RequestInterstitial)
         .op("RequestRewardBasedVideo", &AdsStarter::RequestRewardBasedVideo);
   }
+
+ private:
+  // InitAds asks for the ads this long (game time) after starting the
+  // networks.
+  static constexpr float kRequestDelaySeconds = 0.5f;
+  Routine requestAdsSoon();
 };
 
 }  // namespace tr

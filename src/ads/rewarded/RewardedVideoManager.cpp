@@ -1,12 +1,11 @@
 #include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/core/instance_reset.h"
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdStopGame.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/SingleInstance.h"
 #include "ads/core/AdKitLookup.h"
-#include "menu/MenuHandler.h"
-#include "menu/UtilityHelper.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
@@ -80,8 +79,11 @@ void RewardedVideoManager::RegisterEvents() {
   }, "RegisterEvents");
 }
 
-void RewardedVideoManager::ShowAd() {
+void RewardedVideoManager::ShowAd() { ShowAd(std::string()); }
+
+void RewardedVideoManager::ShowAd(const std::string& kind) {
   isRewarded = true;
+  askedKind_ = kind;
   guardedStep(*this, [&] {
     AdsDataManager& ads = config();
     AdPlatform& p = platform();
@@ -123,10 +125,13 @@ bool RewardedVideoManager::IsVideoReady() const {
 
 void RewardedVideoManager::HandleUserEarnedReward() {
   if (!isRewarded) return;
-  UtilityHelper::AddDeductCash(kRewardCoins);
-  if (Prefs::getString(keys::Reward) == "Car")
-    if (MenuHandler* garage = MenuHandler::Instance.get()) garage->UnlockCar();
+  Prefs::addInt(keys::Coins, kRewardCoins);
   isRewarded = false;
+  // The game does its part for the kind it asked for (the garage unlocks
+  // the car shown), then the scenes' listeners run.
+  std::string kind = std::move(askedKind_);
+  askedKind_.clear();
+  AdKitEvents::current().rewardEarned.raise(kind);
   OnRewardGranted.invoke();
 }
 
