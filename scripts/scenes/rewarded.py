@@ -100,7 +100,8 @@ def add_to_menu(scene):
         {"type": "RewardedVideoRelay",
          "OnUserEarnedRewardEvent": [{"target": "@RewardedVideo#DozenVideoManager", "op": "DozenReward"}]},
         {"type": "DozenVideoManager",
-         "rewardedVideoButtons": ["@%s/Dialog/Steps/Step%d#Button" % (OFFER, i) for i in range(STEPS)]},
+         "rewardedVideoButtons": ["@%s/Dialog/Steps/Step%d#Button" % (OFFER, i) for i in range(STEPS)],
+         "stepRewards": STEP_REWARDS},
     ]))
     find(scene, "Canvas")["children"].append(offer_panel())
     find(scene, "Canvas/HomePanel")["children"].append(

@@ -32,6 +32,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "state/VideoRewards.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -177,7 +178,7 @@ class DemoRoad {
     if (!granted) return "the video was not granted";
     if (!waitForNoAd()) return "the video stayed on screen";
     // A balance near the 32-bit limit stops there: the grant is what fits.
-    int32_t expected = Prefs::saturatingAdd(coins, RewardedVideoManager::kRewardCoins);
+    int32_t expected = Prefs::saturatingAdd(coins, rewards::videoCoins("Car"));
     if (int32_t now = Prefs::getInt(keys::Coins); now != expected)
       return "the video paid " + std::to_string(int64_t(now) - coins) + " coins, not " +
              std::to_string(int64_t(expected) - coins);

@@ -1,6 +1,9 @@
 // Every reward the screens announce, paid once into the balance the screens
-// show: one table of reward paths, each played through the real scenes'
-// panels and the simulated networks as a player would. A path reads what
+// show: one table of reward paths (finish, 2X, skip, an offer step, the
+// garage's car video, a skipped car video followed by another video on its
+// placement, a placement changed mid-video, balances at the limit), each
+// played through the real scenes' panels and the simulated networks as a
+// player would. A path reads what
 // its screen announced (the complete panel's reward line, a button's
 // caption) and the table holds "Coins" to it, then every counter on screen
 // to "Coins".
@@ -99,14 +102,38 @@ class RewardPathsTest : public RealScenes {
       if (r && r->isShowing()) return "primary";
     return ads->secondary().isShowing() ? "secondary" : "";
   }
-  // Presses a reward button and lets its video run to its end.
-  void watch(const std::string& button) {
+  // Presses a reward button and lets its video run to its end;
+  // `midVideo` runs while it plays.
+  void watch(const std::string& button, const std::function<void()>& midVideo = {}) {
     press(button);
     frames(2);
     ASSERT_NE(showing(), "") << button << ": no video";
-    seconds(3.2);
+    seconds(1.2);
+    if (midVideo) midVideo();
+    seconds(2);
     EXPECT_EQ(ads->pressClose(), "");
     frames(2);
+  }
+  // Presses a reward button and skips its video.
+  void skipVideo(const std::string& button) {
+    press(button);
+    frames(2);
+    ASSERT_NE(showing(), "") << button << ": no video";
+    seconds(1.2);
+    EXPECT_EQ(ads->pressSkip(), "");
+    frames(2);
+    if (!showing().empty()) {
+      EXPECT_EQ(ads->pressClose(), "");
+    }
+    frames(2);
+  }
+  // Rewarded videos from the secondary network first, once its placement is ready.
+  void secondaryFirst() {
+    AdsDataManager* cfg = AdsDataManager::Instance.get();
+    ASSERT_TRUE(cfg);
+    cfg->RewardedAds = "ZA";
+    for (int i = 0; i < 100 && !ads->secondary().isReady(cfg->zorvoRewardedID); ++i) frames(1);
+    ASSERT_TRUE(ads->secondary().isReady(cfg->zorvoRewardedID));
   }
   // Every coin counter on screen, once its count has run, shows "Coins".
   void expectCountersShowTheBalance() {
@@ -200,6 +227,57 @@ struct Paths {
     EXPECT_FALSE(t.buttonAt(level(3))->interactable);
     p.coins = p.announced;
   }
+  // A step of the menu's video offer: the coins its button states.
+  static void offerStep(RewardPathsTest& t, Paid& p) {
+    ASSERT_NO_FATAL_FAILURE(t.openMenuWithAds());
+    t.go(kHome + "/VideoOffer");
+    const std::string step = "Canvas/VideoOfferPanel/Dialog/Steps/Step";
+    p.announced = announced(t.textAt(step + "0"));
+    ASSERT_NO_FATAL_FAILURE(t.watch(step + "0"));
+    EXPECT_EQ(t.prefs().getInt(keys::WatchedVideos), 1);
+    EXPECT_TRUE(t.buttonAt(step + "1")->interactable);
+    p.coins = p.announced;
+    t.press("Canvas/VideoOfferPanel/Dialog/Close");
+    t.frames(2);
+  }
+  // The garage's video skipped, then the offer's video on the same secondary
+  // placement watched: the offer pays its step, the skipped car video nothing.
+  static void skippedCarVideoThenOffer(RewardPathsTest& t, Paid& p) {
+    ASSERT_NO_FATAL_FAILURE(t.openMenuWithAds());
+    ASSERT_NO_FATAL_FAILURE(t.secondaryFirst());
+    t.go(kHome + "/Side/Play");
+    t.go(kGarage + "/NextCar");
+    ASSERT_NO_FATAL_FAILURE(t.skipVideo(kBottom + "/Lock/WatchVideo"));
+    EXPECT_EQ(t.prefs().getInt("Car1"), 0);
+    t.go(kGarage + "/NextCar");  // another car is shown when the next video ends
+    t.go(kGarage + "/TopBar/Back");
+    t.go(kHome + "/VideoOffer");
+    const std::string step = "Canvas/VideoOfferPanel/Dialog/Steps/Step0";
+    p.announced = announced(t.textAt(step));
+    ASSERT_NO_FATAL_FAILURE(t.secondaryFirst());
+    ASSERT_NO_FATAL_FAILURE(t.watch(step));
+    for (int car = 1; car < 6; ++car) EXPECT_EQ(t.prefs().getInt(Prefs::key(keys::Car, car)), 0) << car;
+    p.coins = p.announced;
+    t.press("Canvas/VideoOfferPanel/Dialog/Close");
+    t.frames(2);
+  }
+  // The remote settings change the rewarded placement while the garage's
+  // secondary video plays: the video still pays, once, and the game goes on.
+  static void placementChangedMidVideo(RewardPathsTest& t, Paid& p) {
+    ASSERT_NO_FATAL_FAILURE(t.openMenuWithAds());
+    ASSERT_NO_FATAL_FAILURE(t.secondaryFirst());
+    t.go(kHome + "/Side/Play");
+    t.go(kGarage + "/NextCar");
+    p.announced = announced(t.textAt(kBottom + "/Lock/WatchVideo"));
+    ASSERT_NO_FATAL_FAILURE(t.watch(kBottom + "/Lock/WatchVideo", [&] {
+      EXPECT_EQ(t.showing(), "secondary");
+      EXPECT_EQ(t.engine->time().timeScale(), 0.f) << "the menu stands still under the video";
+      AdsDataManager::Instance->zorvoRewardedID = "rewardedVideoFromTheServer";
+    }));
+    EXPECT_EQ(t.prefs().getInt("Car1"), 1);
+    EXPECT_FALSE(RewardedVideoManager::isRewarded);
+    p.coins = p.announced;
+  }
   // The garage's video: the car shown and the coins its button names.
   static void garageUnlock(RewardPathsTest& t, Paid& p) {
     ASSERT_NO_FATAL_FAILURE(t.openMenuWithAds());
@@ -231,7 +309,10 @@ TEST_P(RewardPathTable, PaysWhatTheScreenAnnouncedOnceIntoTheBalanceItShows) {
 INSTANTIATE_TEST_SUITE_P(
     Paths, RewardPathTable,
     ::testing::Values(RewardPath{"Finish", 300, Paths::finish}, RewardPath{"Double", 0, Paths::doubled},
-                      RewardPath{"Skip", 0, Paths::skip}, RewardPath{"GarageUnlock", 0, Paths::garageUnlock},
+                      RewardPath{"Skip", 0, Paths::skip}, RewardPath{"OfferStep", 0, Paths::offerStep},
+                      RewardPath{"GarageUnlock", 0, Paths::garageUnlock},
+                      RewardPath{"SkippedCarVideoThenOffer", 0, Paths::skippedCarVideoThenOffer},
+                      RewardPath{"PlacementChangedMidVideo", 0, Paths::placementChangedMidVideo},
                       RewardPath{"GarageUnlockAtTheLimit", 2147483600, Paths::garageUnlock},
                       RewardPath{"FinishAtTheLimit", 2147483600, Paths::finish}),
     [](const ::testing::TestParamInfo<RewardPath>& i) { return std::string(i.param.name); });

@@ -5,10 +5,12 @@
 // itself) until a test lets a video run to its end or presses skip.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsDataManager.h"
 #include "ads/rewarded/DozenVideoManager.h"
 #include "ads/rewarded/RewardedVideoController.h"
@@ -47,6 +49,8 @@ class RewardedFixture : public ::testing::Test {
     o.sim = AdSimConfig::forTests();
     ads_ = &installAdPlatform(*t.engine, o);
     ads_->holdAds(true);
+    // What the kit reports to the game: the kinds of the rewards earned.
+    AdKitEvents::current().rewardEarned.add([this](const std::string& kind) { earned.push_back(kind); });
   }
   void TearDown() override { resetRewardedStatics(); }
 
@@ -112,6 +116,7 @@ class RewardedFixture : public ::testing::Test {
 
   TestEngine t;
   LogCapture log;
+  std::vector<std::string> earned;  // AdKitEvents::rewardEarned, in order
 
  private:
   AdPlatform* ads_ = nullptr;

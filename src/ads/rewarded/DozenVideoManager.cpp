@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/core/AdKitEvents.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "state/pref_keys.h"
@@ -17,6 +18,7 @@ TR_RESET_ON_ENGINE_START(DozenVideoManager) {
 
 void DozenVideoManager::reflect(TypeBuilder<DozenVideoManager>& t) {
   t.field("rewardedVideoButtons", &DozenVideoManager::rewardedVideoButtons)
+      .field("stepRewards", &DozenVideoManager::stepRewards)
       .op("DozenReward", &DozenVideoManager::DozenReward);
 }
 
@@ -42,6 +44,10 @@ void DozenVideoManager::ActivateButton() {
 }
 
 void DozenVideoManager::DozenReward() {
+  if (watchedVideos >= 0 && watchedVideos < kSteps) {
+    int32_t coins = size_t(watchedVideos) < stepRewards.size() ? stepRewards[size_t(watchedVideos)] : 0;
+    if (coins > 0) AdKitEvents::current().offerStepEarned.raise(OfferStepEarned{watchedVideos, coins});
+  }
   if (watchedVideos >= 0 && watchedVideos < kSteps - 1)
     UpdateVideos();
   else if (watchedVideos == kSteps - 1)
