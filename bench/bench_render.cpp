@@ -141,6 +141,7 @@ void BM_EngineFrame(benchmark::State& state) {
   const char* scene = kScenes[state.range(0)];
   state.SetLabel(scene);
   tr::EngineOptions options;
+  options.assetDir = TR_ASSET_DIR;  // wherever the benchmark is started from
   options.inMemoryPrefs = true;
   tr::Engine engine(options);
   std::string error;

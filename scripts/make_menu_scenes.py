@@ -242,8 +242,7 @@ def loading_screen(name, path, tip, active=True):
 def dumps(x, indent=0, width=118):
     """JSON with short objects and lists kept on one line."""
     flat = json.dumps(x, ensure_ascii=False, separators=(", ", ": "))
-    one_line = isinstance(x, dict) and x.get("prefab") == "menu/LevelButton"
-    if one_line or len(flat) + indent <= width or not isinstance(x, (dict, list)) or not x:
+    if len(flat) + indent <= width or not isinstance(x, (dict, list)) or not x:
         return flat
     pad = " " * (indent + 1)
     if isinstance(x, dict):
@@ -457,18 +456,6 @@ def mode_panel():
     ], backdrop=col("ui_backdrop"))
 
 
-def level_button(n):
-    # Kept short (one line each in the file): the label is centred by the
-    # rectangle's defaults and white by the text's default colour. The
-    # label stays the first text: the grid hides it on locked levels, whose
-    # own view shows the number with a padlock.
-    return {"prefab": "menu/LevelButton", "name": "Level%d" % n,
-            "components": play.level_tile_look("Canvas/LevelPanel/View/Content/Level%d" % n),
-            "children": [{"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
-                                                          {"type": "Text", "text": str(n), "fontSize": 34,
-                                                           "bold": True}]}] + play.level_tile_views(n)}
-
-
 def skies_button():
     """The level grid's way back to the sky panel (Select_btn): shown by the sky panel's back, hidden again
     whenever the grid is built for a mode or left, so it never carries a level of another mode."""
@@ -482,16 +469,18 @@ def level_panel():
     p = "Canvas/LevelPanel"
     view = obj("View", [rt(0, -10, 1160, 480), image(col("ui_panel"), 18),
                         {"type": "ScrollRect", "content": "@" + p + "/View/Content", "vertical": True,
-                         "wheelStep": 112}], [
+                         "wheelStep": 112, "overflowHint": "@" + p + "/Hint"}], [
         obj("Content", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                          "anchoredPosition": [0, 0], "sizeDelta": [0, 100]},
                         {"type": "GridLayout", "cellSize": [96, 96], "spacing": [16, 16], "columns": 10,
-                         "padding": [28, 16]}],
-            [level_button(n) for n in range(1, LEVEL_BUTTONS + 1)]),
+                         "padding": [28, 16]},
+                        {"type": "LevelGrid", "button": "menu/LevelButton", "count": LEVEL_BUTTONS}]),
     ])
     return panel("LevelPanel", [
         label("Title", "SELECT LEVEL", rt(0, -50, 800, 60, (0.5, 1)), 44, bold=True),
-        label("Hint", "Drag or use the wheel to scroll", rt(0, -96, 800, 34, (0.5, 1)), 28, col("ui_text_dim")),
+        # Shown by the view's ScrollRect only while the mode's levels do not fit.
+        obj("Hint", [rt(0, -96, 800, 34, (0.5, 1)), text("Drag or use the wheel to scroll", 28, col("ui_text_dim"))],
+            active=False),
         view,
         button("Back", "BACK", rt(60, -20, 200, 60, (0, 1), (0, 1)), [call("LevelBack"), hide("Canvas/LevelPanel/Next")]),
         skies_button(),
@@ -610,13 +599,21 @@ def showroom():
 
 
 def level_button_prefab():
-    return {"object": {"name": "LevelButton", "components": [
+    # One button copied for every level when the menu starts (LevelGrid):
+    # each text "#" becomes the copy's level number. The label stays the
+    # first text: the grid hides it on locked levels, whose own view shows
+    # the number with a padlock; a passed level shows a tick in its corner.
+    root = "LevelButton"
+    return {"object": {"name": root, "components": [
         {"type": "RectTransform", "sizeDelta": [96, 96]},
         image(col("ui_level"), 16),
         {"type": "Button"},
         {"type": "LevelButtonIdentifier"},
         {"type": "ClickSound"},
-    ]}}
+    ] + play.level_tile_look(root), "children": [
+        {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
+                                         {"type": "Text", "text": "#", "fontSize": 34, "bold": True}]},
+    ] + play.level_tile_views("#")}}
 
 
 def garage_scene():

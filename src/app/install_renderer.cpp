@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/window.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/window/render_system.h"
 
 namespace tr {
@@ -24,6 +25,9 @@ bool installRenderer(Engine& engine, const CliOptions& options, std::string* why
   w.vsync = true;
   w.hidden = options.screenshot.has_value();
   w.keepFrames = options.screenshot.has_value();
+  // A screenshot run is a tool, not play: it renders as fast as it can.
+  w.capFrameRate = !options.screenshot.has_value();
+  if (!engine.options().inMemoryPrefs) w.programCacheDir = PrefStore::resolveDir(engine.options().dataDir) + "/programs";
   auto renderer = RenderSystem::open(w, &reason);
   if (!renderer) {
     if (why) *why = reason + "; without a window use --headless, or --screenshot FILE with SDL_VIDEODRIVER=offscreen";

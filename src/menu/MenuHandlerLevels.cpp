@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "menu/LevelButtonIdentifier.h"
+#include "menu/LevelGrid.h"
 #include "menu/MenuHandler.h"
 #include "menu/show.h"
 #include "platform/core/engine.h"
@@ -51,6 +52,9 @@ int MenuHandler::storedLevelPassed(int mode, int levelCount) const {
 void MenuHandler::WithForLoop() {
   GameObject* root = levelHandler.get();
   if (!root) return;
+  // A grid built at run time makes its buttons first; buttons placed in the
+  // scene are found the same way.
+  if (LevelGrid* grid = root->getComponent<LevelGrid>()) grid->build();
   for (LevelButtonIdentifier* id : root->getComponentsInChildren<LevelButtonIdentifier>(true))
     if (Button* b = id->gameObject().getComponent<Button>()) levelSelection.push_back(b);
 }

@@ -239,6 +239,91 @@ TEST_F(DealerTest, ALaterFailureClearsTheFlagAndKeepsThePreviousImage) {
   EXPECT_EQ(dealer().exitInterAdTexture, first);
 }
 
+struct BoxCase {
+  const char* name;
+  bool AdsDataManager::*onOff;
+  std::string AdsDataManager::*address;
+  OfflineAdDealer::TexturePtr OfflineAdDealer::*image;
+  bool OfflineAdDealer::*loaded;
+  int width, height;  // what a 256x256 picture is kept as
+};
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+class DealerBoxes : public DealerTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(DealerBoxes, ACreativeIsKeptAtMostAtItsSlotsSize) {
+  const BoxCase& c = GetParam();
+  config().*c.onOff = true;
+  config().*c.address = server.url("/huge.png");
+  dealer().GetAds();
+  ASSERT_TRUE(until([&] { return dealer().*c.loaded; }));
+  const Texture& kept = *(dealer().*c.image);
+  EXPECT_EQ(kept.width, c.width);
+  EXPECT_EQ(kept.height, c.height);
+  EXPECT_EQ(kept.rgba.size(), size_t(c.width) * size_t(c.height) * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, DealerBoxes,
+    ::testing::Values(
+        BoxCase{"Icon", &AdsDataManager::OfflineIconBannerAdsOnOff, &AdsDataManager::iconAdTextureWebAddress1,
+                &OfflineAdDealer::iconAdTexture1, &OfflineAdDealer::iconAdTextureLoaded1, 150, 150},
+        BoxCase{"Small", &AdsDataManager::OfflineSmallBannerAdsOnOff, &AdsDataManager::smallAdTextureWebAddress2,
+                &OfflineAdDealer::smallAdTexture2, &OfflineAdDealer::smallAdTextureLoaded2, 60, 60},
+        BoxCase{"Large", &AdsDataManager::OfflineLargeBannerAdsOnOff, &AdsDataManager::largeAdTextureWebAddress3,
+                &OfflineAdDealer::largeAdTexture3, &OfflineAdDealer::largeAdTextureLoaded3, 250, 250},
+        BoxCase{"Interstitial", &AdsDataManager::OfflineExitInterstitialAdsOnOff,
+                &AdsDataManager::exitInterAdTextureWebAddress, &OfflineAdDealer::exitInterAdTexture,
+                &OfflineAdDealer::exitInterAdTextureLoaded, 256, 256}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DealerTest, ACreativeOverTheMemoryBudgetIsRefusedLikeAFailedDownload) {
+  // Room for one 150x150 icon (90,000 bytes) but not a second.
+  dealer().creativeBudgetBytes = 100000;
+  config().OfflineIconBannerAdsOnOff = true;
+  config().iconAdTextureWebAddress1 = server.url("/huge.png");
+  config().iconAdTextureWebAddress2 = server.url("/huge.png");
+  LogCapture log;
+  dealer().GetAds();
+  ASSERT_TRUE(until([&] { return dealerErrors(log) > 0; }));
+  ASSERT_TRUE(until([&] { return dealer().iconAdTextureLoaded1 || dealer().iconAdTextureLoaded2; }));
+  EXPECT_NE(dealer().iconAdTextureLoaded1, dealer().iconAdTextureLoaded2) << "exactly one fits";
+  EXPECT_EQ(dealer().keptCreativeBytes(), 150u * 150u * 4u);
+  EXPECT_TRUE(log.contains("does not fit the creatives' memory budget of 100000 bytes", LogLevel::Error));
+}
+
+TEST_F(DealerTest, AllSeventeenFullSizeCreativesFitTheBudgetTogether) {
+  // The shipped boxes: every slot filled with a picture larger than it.
+  answer("/big.png", {200, bytesOf(pngOf(Color(0, 1, 0, 1), 1280, 720)), "image/png"});
+  AdsDataManager& c = config();
+  c.OfflineIconBannerAdsOnOff = c.OfflineSmallBannerAdsOnOff = c.OfflineLargeBannerAdsOnOff = true;
+  c.OfflineLoadingInterstitialAdsOnOff = c.OfflineFailInterstitialAdsOnOff = true;
+  c.OfflinePausegInterstitialAdsOnOff = c.OfflineCompleteInterstitialAdsOnOff = true;
+  c.OfflineExitInterstitialAdsOnOff = true;
+  for (std::string* a :
+       {&c.iconAdTextureWebAddress1, &c.iconAdTextureWebAddress2, &c.iconAdTextureWebAddress3,
+        &c.iconAdTextureWebAddress4, &c.smallAdTextureWebAddress1, &c.smallAdTextureWebAddress2,
+        &c.smallAdTextureWebAddress3, &c.smallAdTextureWebAddress4, &c.largeAdTextureWebAddress1,
+        &c.largeAdTextureWebAddress2, &c.largeAdTextureWebAddress3, &c.largeAdTextureWebAddress4,
+        &c.loadingInterAdTextureWebAddress, &c.failInterAdTextureWebAddress, &c.pauseInterAdTextureWebAddress,
+        &c.completeInterAdTextureWebAddress, &c.exitInterAdTextureWebAddress})
+    *a = server.url("/big.png");
+  LogCapture log;
+  dealer().GetAds();
+  const OfflineAdDealer& d = dealer();
+  ASSERT_TRUE(until([&] {
+    return d.iconAdTextureLoaded1 && d.iconAdTextureLoaded2 && d.iconAdTextureLoaded3 && d.iconAdTextureLoaded4 &&
+           d.smallAdTextureLoaded1 && d.smallAdTextureLoaded2 && d.smallAdTextureLoaded3 && d.smallAdTextureLoaded4 &&
+           d.largeAdTextureLoaded1 && d.largeAdTextureLoaded2 && d.largeAdTextureLoaded3 && d.largeAdTextureLoaded4 &&
+           d.loadingInterAdTextureLoaded &&
+           d.failInterAdTextureLoaded && d.pauseInterAdTextureLoaded && d.completeInterAdTextureLoaded &&
+           d.exitInterAdTextureLoaded;
+  }, 30));
+  EXPECT_EQ(dealerErrors(log), 0);
+  EXPECT_LE(d.keptCreativeBytes(), size_t(8) << 20);
+  EXPECT_EQ(d.loadingInterAdTexture->width, 720) << "a 1280x720 picture in the 720x405 interstitial box";
+  EXPECT_EQ(d.loadingInterAdTexture->height, 405);
+}
+
 TEST_F(DealerTest, OnlyHttpAndHttpsAreFetched) {
   config().OfflineCompleteInterstitialAdsOnOff = true;
   config().completeInterAdTextureWebAddress = "file:///etc/passwd";

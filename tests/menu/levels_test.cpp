@@ -1,6 +1,7 @@
 // Modes, the level grid and skies: what the stored progress opens, how the
 // grid is rebuilt per mode, what a level click stores, and the timed load
 // of the level scene.
+#include "menu/LockedLook.h"
 #include "menu_fixture.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -57,6 +58,21 @@ TEST_F(LevelsTest, TheLevelListHoldsAtLeastFiveHundredButtonsInGridOrder) {
   EXPECT_NE(at(kLevels + "/View")->getComponent<ScrollRect>(), nullptr);
 }
 
+TEST_F(LevelsTest, EachButtonIsACopyOfOnePrefabCarryingItsOwnNumberAndViews) {
+  // The scene holds the grid, not its buttons: they are copied when the
+  // menu starts, so every number and view reference is the copy's own.
+  for (int n : {1, 37, 500}) {
+    const std::string b = level(n);
+    EXPECT_EQ(textAt(b + "/Label"), std::to_string(n));
+    EXPECT_EQ(textAt(b + "/Locked/Number"), std::to_string(n));
+    auto* look = at(b)->getComponent<LockedLook>();
+    ASSERT_NE(look, nullptr) << n;
+    EXPECT_EQ(look->lockedView.get(), at(b + "/Locked")) << n;
+    EXPECT_EQ(look->passedView.get(), at(b + "/Passed")) << n;
+  }
+  EXPECT_EQ(UiSystem::findPath(level(501)), nullptr) << "as many buttons as the largest mode has levels";
+}
+
 TEST_F(LevelsTest, FirstStartOpensOnlyModeZeroAndLevelOne) {
   toModePanel();
   EXPECT_TRUE(shown(kModes));
@@ -107,6 +123,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"mode1_passed40", 1, 40, 500, 41}, ProgressCase{"mode3_passed0", 3, 0, 20, 1},
                       ProgressCase{"mode7_counts_like_mode3", 7, 4, 20, 5}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HintCase {
+  int mode;
+  bool hint;  // the levels do not fit the view
+};
+class ScrollHintByMode : public LevelsTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(ScrollHintByMode, TheScrollHintShowsOnlyWhenTheLevelsDoNotFit) {
+  selectMode(GetParam().mode);
+  frames(1);
+  EXPECT_EQ(shown(kLevels + "/Hint"), GetParam().hint);
+  EXPECT_EQ(at(kLevels + "/View")->getComponent<ScrollRect>()->overflows(), GetParam().hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScrollHintByMode,
+                         ::testing::Values(HintCase{0, true}, HintCase{1, true}, HintCase{2, false},
+                                           HintCase{3, false}));
+
+TEST_F(LevelsTest, TheScrollHintFollowsAModeChange) {
+  selectMode(2);
+  frames(1);
+  EXPECT_FALSE(shown(kLevels + "/Hint"));
+  menu->LevelBack();
+  selectMode(0);
+  frames(1);
+  EXPECT_TRUE(shown(kLevels + "/Hint"));
+}
 
 TEST_F(LevelsTest, AStoredModeSevenReadsItsOwnProgressKey) {
   prefs().setInt("LevelPassed3", 19);

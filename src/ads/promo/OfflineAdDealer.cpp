@@ -1,7 +1,9 @@
 #include "ads/promo/OfflineAdDealer.h"
 #include "platform/core/instance_reset.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
@@ -83,7 +85,11 @@ Routine OfflineAdDealer::Download(std::string D::*address, TexturePtr Self::*ima
     AdsDataManager* c = AdsDataManager::Instance.get();
     return c && !(c->*address).empty();
   });
-  auto request = ImageRequest::create(AdsDataManager::Instance.get()->*address, limits);
+  ImageRequestLimits fitted = limits;
+  const Box box = boxFor(image);
+  fitted.fitWidth = box.width;
+  fitted.fitHeight = box.height;
+  auto request = ImageRequest::create(AdsDataManager::Instance.get()->*address, fitted);
   co_await waitFor(request->send());
   // An answer that decodes to no image fails like a server error.
   if (request->isNetworkError() || request->isHttpError() || !request->texture()) {
@@ -95,11 +101,55 @@ Routine OfflineAdDealer::Download(std::string D::*address, TexturePtr Self::*ima
     this->*loaded = false;
     co_return;
   }
+  // Within the budget, counting what this one replaces as freed.
+  const TexturePtr& held = this->*image;
+  const size_t others = keptCreativeBytes() - (held ? held->rgba.size() : 0);
+  const size_t bytes = request->texture()->rgba.size();
+  if (others + bytes > creativeBudgetBytes) {
+    logError("the image from " + request->url() + " (" + std::to_string(bytes) + " bytes decoded) does not fit " +
+             "the creatives' memory budget of " + std::to_string(creativeBudgetBytes) + " bytes (" +
+             std::to_string(others) + " in use)");
+    this->*loaded = false;
+    co_return;
+  }
   this->*image = request->texture();
   // Only trivial captures in a wait: the wait outlives the routine's locals.
   ImageRequest* pending = request.get();
   co_await waitUntil([pending] { return pending->isDownloadDone(); });
   this->*loaded = true;
+}
+
+namespace {
+using TextureField = OfflineAdDealer::TexturePtr OfflineAdDealer::*;
+const TextureField kIcons[] = {&Self::iconAdTexture1, &Self::iconAdTexture2, &Self::iconAdTexture3,
+                               &Self::iconAdTexture4};
+const TextureField kSmalls[] = {&Self::smallAdTexture1, &Self::smallAdTexture2, &Self::smallAdTexture3,
+                                &Self::smallAdTexture4};
+const TextureField kLarges[] = {&Self::largeAdTexture1, &Self::largeAdTexture2, &Self::largeAdTexture3,
+                                &Self::largeAdTexture4};
+const TextureField kInterstitials[] = {&Self::exitInterAdTexture, &Self::loadingInterAdTexture,
+                                       &Self::failInterAdTexture, &Self::pauseInterAdTexture,
+                                       &Self::completeInterAdTexture};
+bool among(TextureField f, std::span<const TextureField> list) {
+  return std::find(list.begin(), list.end(), f) != list.end();
+}
+}  // namespace
+
+OfflineAdDealer::Box OfflineAdDealer::boxFor(TexturePtr Self::*image) const {
+  if (among(image, kIcons)) return iconBox;
+  if (among(image, kSmalls)) return smallBox;
+  if (among(image, kLarges)) return largeBox;
+  return interstitialBox;
+}
+
+size_t OfflineAdDealer::keptCreativeBytes() const {
+  size_t sum = 0;
+  for (std::span<const TextureField> list : {std::span<const TextureField>(kIcons), std::span<const TextureField>(kSmalls),
+                                             std::span<const TextureField>(kLarges),
+                                             std::span<const TextureField>(kInterstitials)})
+    for (TextureField f : list)
+      if (const TexturePtr& t = this->*f) sum += t->rgba.size();
+  return sum;
 }
 
 // clang-format off

@@ -48,6 +48,19 @@ class OfflineAdDealer : public Component {
 
   // The limits every download runs under (the image request's defaults).
   ImageRequestLimits limits;
+  // Each creative is scaled down, when it is decoded, to the box of the
+  // slot that shows it (pixels on the 1280x720 reference canvas), and all
+  // that are kept stay within creativeBudgetBytes of pixels: one that would
+  // not fit is refused like a failed download (logged, flag left false), so
+  // its slot shows the built-in picture. The interstitials' box is below
+  // their 1120x630 frame so that all seventeen fit the budget together.
+  struct Box {
+    int width, height;
+  };
+  Box iconBox{150, 150}, smallBox{384, 60}, largeBox{300, 250}, interstitialBox{720, 405};
+  size_t creativeBudgetBytes = size_t(8) << 20;
+  // Pixel bytes of the creatives held now.
+  size_t keptCreativeBytes() const;
 
   void awake() override;
 
@@ -80,6 +93,7 @@ class OfflineAdDealer : public Component {
   Routine GetExitTexture();
 
   // One download: wait for the address, fetch, store the image, then the flag.
+  Box boxFor(TexturePtr OfflineAdDealer::*image) const;
   Routine Download(std::string AdsDataManager::*address, TexturePtr OfflineAdDealer::*image,
                    bool OfflineAdDealer::*loaded);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/gfx/mesh_store.h"
+#include "platform/gfx/program_cache.h"
 #include "platform/gfx/scene_pass.h"
 #include "platform/gfx/target_store.h"
 #include "platform/gfx/texture_store.h"
@@ -18,6 +19,7 @@ constexpr const char* kLog = "GfxDevice";
 GfxDevice::GfxDevice() = default;
 
 GfxDevice::~GfxDevice() {
+  if (frameFence_) gl_.DeleteSync(frameFence_);
   // Passes and targets first: targets hand their textures back to the store.
   uiPass_.reset();
   scenePass_.reset();
@@ -26,7 +28,7 @@ GfxDevice::~GfxDevice() {
   meshes_.reset();
 }
 
-bool GfxDevice::init(std::string* error) {
+bool GfxDevice::init(std::string* error, const std::string& programCacheDir) {
   if (ready_) return true;
   std::string why;
   if (!gl_.load(&why)) {
@@ -39,7 +41,8 @@ bool GfxDevice::init(std::string* error) {
   targets_ = std::make_unique<TargetStore>(gl_, *textures_);
   scenePass_ = std::make_unique<ScenePass>(gl_);
   uiPass_ = std::make_unique<UiPass>(gl_);
-  if (!scenePass_->init(&why) || !uiPass_->init(&why)) {
+  programs_ = std::make_unique<ProgramCache>(gl_, programCacheDir);
+  if (!scenePass_->init(&why, programs_.get()) || !uiPass_->init(&why, programs_.get())) {
     Log::error(kLog, "shader build failed: " + why);
     if (error) *error = "shader build failed: " + why;
     uiPass_.reset();
@@ -251,6 +254,18 @@ bool GfxDevice::readPixels(TargetHandle target, int x, int y, int width, int hei
 
 void GfxDevice::finish() {
   if (ready_) gl_.Finish();
+}
+
+void GfxDevice::endFrame() {
+  if (!ready_) return;
+  GLsync previous = frameFence_;
+  frameFence_ = gl_.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!previous) return;
+  // Bounded, so a lost or hung context cannot freeze the loop: after a
+  // second the frame goes on queued.
+  constexpr GLuint64 kMaxWaitNs = 1'000'000'000;
+  gl_.ClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kMaxWaitNs);
+  gl_.DeleteSync(previous);
 }
 
 std::string GfxDevice::takeGlErrors() {

@@ -31,6 +31,7 @@ class TextureStore;
 class TargetStore;
 class ScenePass;
 class UiPass;
+class ProgramCache;
 
 class GfxDevice {
  public:
@@ -41,7 +42,9 @@ class GfxDevice {
 
   // Loads GL functions and builds shaders. On failure *error says why and
   // every other call is a no-op returning 0/false.
-  bool init(std::string* error);
+  // programCacheDir: where linked programs are kept between runs (see
+  // program_cache.h); empty keeps none.
+  bool init(std::string* error, const std::string& programCacheDir = {});
   bool ready() const { return ready_; }
   // "GL version | renderer", for the diagnostic log.
   std::string describe() const;
@@ -94,6 +97,11 @@ class GfxDevice {
   bool readPixels(TargetHandle target, int x, int y, int width, int height, std::vector<uint8_t>& rgbaTopDown);
   // Waits for the GPU to finish all submitted work (benchmarks, captures).
   void finish();
+  // Call once after each present: waits until the frame before this one has
+  // finished on the GPU and fences this one, so at most one frame is ever
+  // queued, whatever the driver's swap does (without vsync, the off-screen
+  // driver queues frames and their memory without bound).
+  void endFrame();
   // Drains the GL error queue: empty when no call failed since the last
   // check, otherwise the error names. For tests and debug builds; each call
   // stalls the pipeline, so not every frame.
@@ -115,11 +123,13 @@ class GfxDevice {
   std::unique_ptr<TargetStore> targets_;
   std::unique_ptr<ScenePass> scenePass_;
   std::unique_ptr<UiPass> uiPass_;
+  std::unique_ptr<ProgramCache> programs_;
   DrawBatcher batcher_;
   TextureHandle white_ = 0;
   glm::ivec2 screenSize_{0, 0};
   FrameStats stats_;
   std::unordered_set<uint64_t> warned_;
+  GLsync frameFence_ = nullptr;  // the last presented frame's
 };
 
 }  // namespace tr

@@ -86,7 +86,13 @@ namespace tr {
   X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                   \
   X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)             \
   X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                   \
-  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)             \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                 \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                       \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                               \
+  X(PFNGLGETPROGRAMBINARYPROC, GetProgramBinary)                   \
+  X(PFNGLPROGRAMBINARYPROC, ProgramBinary)                         \
+  X(PFNGLPROGRAMPARAMETERIPROC, ProgramParameteri)
 
 struct GlApi {
 #define TR_GL_MEMBER(type, name) type name = nullptr;

@@ -26,10 +26,10 @@ ScenePass::~ScenePass() {
   if (particleVao_) gl_.DeleteVertexArrays(1, &particleVao_);
 }
 
-bool ScenePass::init(std::string* error) {
-  if (!meshProgram_.build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-  if (!skyProgram_.build(gl_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-  if (!particleProgram_.build(gl_, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error)) {
+bool ScenePass::init(std::string* error, const ProgramCache* cache) {
+  if (!meshProgram_.build(gl_, "mesh", shaders::kMeshVertex, shaders::kMeshFragment, error, cache)) return false;
+  if (!skyProgram_.build(gl_, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error, cache)) return false;
+  if (!particleProgram_.build(gl_, "particle", shaders::kParticleVertex, shaders::kParticleFragment, error, cache)) {
     return false;
   }
   meshProgram_.use();

@@ -14,6 +14,8 @@
 
 namespace tr {
 
+class ProgramCache;
+
 class ScenePass {
  public:
   // Maps a texture handle to a GL texture (never 0: unknown or none gives a
@@ -25,7 +27,7 @@ class ScenePass {
   ScenePass(const ScenePass&) = delete;
   ScenePass& operator=(const ScenePass&) = delete;
 
-  bool init(std::string* error);
+  bool init(std::string* error, const ProgramCache* cache = nullptr);
   // `batcher` must already hold this scene's batches. Adds to `stats`.
   void render(const SceneDraw& scene, const DrawBatcher& batcher, const MeshStore& meshes,
               const TextureResolver& textures, FrameStats& stats);

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "platform/gfx/glsl_source.h"
+#include "platform/gfx/program_cache.h"
 
 namespace tr {
 namespace {
 
-GLuint compileStage(const GlApi& gl, GLenum stage, const char* body, std::string* log) {
-  const std::string source = glslSource(body);
+GLuint compileStage(const GlApi& gl, GLenum stage, const std::string& source, std::string* log) {
   const char* text = source.c_str();
   GLuint shader = gl.CreateShader(stage);
   gl.ShaderSource(shader, 1, &text, nullptr);
@@ -35,16 +35,27 @@ void ShaderProgram::release() {
 }
 
 bool ShaderProgram::build(const GlApi& gl, const char* name, const char* vertexBody,
-                          const char* fragmentBody, std::string* error) {
+                          const char* fragmentBody, std::string* error, const ProgramCache* cache) {
   release();
   gl_ = &gl;
+  const std::string vertexSource = glslSource(vertexBody), fragmentSource = glslSource(fragmentBody);
+  std::string key;
+  if (cache && cache->enabled()) {
+    key = cache->key(vertexSource, fragmentSource);
+    GLuint cached = gl.CreateProgram();
+    if (cache->load(key, cached)) {
+      program_ = cached;
+      return true;
+    }
+    gl.DeleteProgram(cached);  // none, or one the driver refused: compile
+  }
   std::string log;
-  GLuint vs = compileStage(gl, GL_VERTEX_SHADER, vertexBody, &log);
+  GLuint vs = compileStage(gl, GL_VERTEX_SHADER, vertexSource, &log);
   if (!vs) {
     if (error) *error = std::string(name) + " vertex shader: " + log;
     return false;
   }
-  GLuint fs = compileStage(gl, GL_FRAGMENT_SHADER, fragmentBody, &log);
+  GLuint fs = compileStage(gl, GL_FRAGMENT_SHADER, fragmentSource, &log);
   if (!fs) {
     gl.DeleteShader(vs);
     if (error) *error = std::string(name) + " fragment shader: " + log;
@@ -53,6 +64,7 @@ bool ShaderProgram::build(const GlApi& gl, const char* name, const char* vertexB
   GLuint program = gl.CreateProgram();
   gl.AttachShader(program, vs);
   gl.AttachShader(program, fs);
+  if (!key.empty()) gl.ProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   gl.LinkProgram(program);
   gl.DeleteShader(vs);
   gl.DeleteShader(fs);
@@ -68,6 +80,7 @@ bool ShaderProgram::build(const GlApi& gl, const char* name, const char* vertexB
     return false;
   }
   program_ = program;
+  if (!key.empty()) cache->store(key, program);
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 namespace tr {
 
+class ProgramCache;
+
 class ShaderProgram {
  public:
   ShaderProgram() = default;
@@ -15,9 +17,11 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
 
   // Compiles and links; on failure *error holds the driver's log prefixed by
-  // the program's name and stage. The GlApi must outlive this program.
+  // the program's name and stage. The GlApi must outlive this program. With
+  // a cache, a binary linked by an earlier run is used when it matches, and
+  // a freshly linked program is saved into it.
   bool build(const GlApi& gl, const char* name, const char* vertexBody, const char* fragmentBody,
-             std::string* error);
+             std::string* error, const ProgramCache* cache = nullptr);
   void use() const;
   // -1 when the uniform does not exist (or was optimised away); GL ignores
   // uploads to -1, so callers need not check.

@@ -1,5 +1,6 @@
 #include "platform/gfx/ui_pass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -43,8 +44,8 @@ UiPass::~UiPass() {
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
-bool UiPass::init(std::string* error) {
-  if (!program_.build(gl_, "ui", kUiVertex, kUiFragment, error)) return false;
+bool UiPass::init(std::string* error, const ProgramCache* cache) {
+  if (!program_.build(gl_, "ui", kUiVertex, kUiFragment, error, cache)) return false;
   program_.use();
   gl_.Uniform1i(program_.uniform("uTexture"), 0);
   gl_.GenVertexArrays(1, &vao_);
@@ -116,8 +117,17 @@ void UiPass::render(const UiDraw& ui, int width, int height, const TextureResolv
   gl_.BindVertexArray(vao_);
   growIndices(vertices_.size() / 4);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+  // Updated in place: the store is made again only when the UI outgrows it
+  // (doubling), not every frame. The device keeps at most one frame queued
+  // (GfxDevice::endFrame), so writing over the last frame's vertices waits
+  // for little.
+  if (vertices_.size() > vertexCapacity_) {
+    vertexCapacity_ = std::max({vertices_.size(), vertexCapacity_ * 2, size_t(4096)});
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr,
+                   GL_DYNAMIC_DRAW);
+  }
+  gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
   for (const Run& run : runs_) {
     if (run.scissor.z < 0) {
       gl_.Disable(GL_SCISSOR_TEST);

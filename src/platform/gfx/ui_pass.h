@@ -12,6 +12,8 @@
 
 namespace tr {
 
+class ProgramCache;
+
 class UiPass {
  public:
   using TextureResolver = std::function<GLuint(TextureHandle)>;
@@ -21,7 +23,7 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  bool init(std::string* error);
+  bool init(std::string* error, const ProgramCache* cache = nullptr);
   // width/height: the pixel space of the quads, matching the bound viewport.
   void render(const UiDraw& ui, int width, int height, const TextureResolver& textures, FrameStats& stats);
 
@@ -42,6 +44,7 @@ class UiPass {
   ShaderProgram program_;
   GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   size_t indexedQuads_ = 0;
+  size_t vertexCapacity_ = 0;  // vertices the vertex buffer holds; it only grows
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
 };

@@ -130,6 +130,13 @@ bool Window::setVsync(bool on) {
   return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
+double Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate > 0 ? double(mode.refresh_rate) : 0;
+}
+
 void Window::setTitle(const char* title) { SDL_SetWindowTitle(window_, title ? title : ""); }
 
 void Window::show() { SDL_ShowWindow(window_); }

@@ -39,6 +39,9 @@ class Window {
   uint32_t id() const;  // matches SDL event windowID fields
   void makeCurrent();
   bool setVsync(bool on);
+  // The refresh rate of the display the window is on, in Hz; 0 when the
+  // driver does not say (the off-screen one).
+  double refreshRate() const;
   void setTitle(const char* title);
   void show();
   // For platform code that needs SDL directly (input, message boxes);

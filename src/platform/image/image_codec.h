@@ -18,6 +18,10 @@ namespace tr {
 bool decodeImage(std::span<const uint8_t> bytes, Image& out, std::string* error,
                  std::string_view origin = {});
 
+// The picture's size from its PNG or JPEG header, without decoding; false
+// when the header does not say (or the bytes are neither).
+bool peekImageSize(std::span<const uint8_t> bytes, uint32_t& width, uint32_t& height);
+
 // Writes 8-bit RGBA PNG bytes. Fails for an empty or inconsistent Image.
 bool encodePng(const Image& img, std::vector<uint8_t>& out, std::string* error);
 

@@ -31,6 +31,9 @@ class WebRequestSystem;
 
 struct ImageRequestLimits : HttpLimits {
   int maxImageSide = 4096;  // pixels, either side
+  // The box the decoded image is scaled down into, aspect kept (0: that
+  // side as sent). A picture that already fits is kept as it is.
+  int fitWidth = 0, fitHeight = 0;
 };
 
 class ImageRequest : public std::enable_shared_from_this<ImageRequest> {

@@ -7,50 +7,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/image/image_codec.h"
+#include "platform/image/image_fit.h"
 #include "platform/net/image_request.h"
 #include "platform/render/texture.h"
 
 namespace tr {
-namespace {
-
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-
-// The picture's size from its header, without decoding; false if unknown.
-constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-bool peekImageSize(const std::vector<uint8_t>& b, uint32_t& w, uint32_t& h) {
-  if (b.size() >= 24 && std::equal(kPng, kPng + 8, b.begin())) {
-    w = be32(&b[16]);
-    h = be32(&b[20]);
-    return true;
-  }
-  if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-    size_t i = 2;
-    while (i + 9 < b.size()) {
-      if (b[i] != 0xFF) return false;
-      uint8_t m = b[i + 1];
-      if (m == 0xFF) {
-        ++i;
-        continue;
-      }
-      size_t len = size_t(b[i + 2]) << 8 | b[i + 3];
-      bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-      if (sof) {
-        h = uint32_t(b[i + 5]) << 8 | b[i + 6];
-        w = uint32_t(b[i + 7]) << 8 | b[i + 8];
-        return true;
-      }
-      if (m == 0xD8 || (m >= 0xD0 && m <= 0xD7) || m == 0x01) {
-        i += 2;
-        continue;
-      }
-      i += 2 + len;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 size_t WebRequestSystem::onData(char* p, size_t size, size_t n, void* user) {
   auto* r = static_cast<ImageRequest*>(user);
@@ -167,7 +128,9 @@ void WebRequestSystem::finishTransfer(ImageRequest& r, int code) {
     }
     Image img;
     std::string why;
-    if (!decodeImage(raw->body_, img, &why)) {
+    // Scaled down to the box the caller keeps it in (a creative to its
+    // slot), so what stays in memory is bounded by the box, not the sender.
+    if (!decodeImageFitting(raw->body_, raw->limits().fitWidth, raw->limits().fitHeight, img, &why)) {
       raw->error_ = "not a PNG or JPEG image: " + why;
       return;
     }

@@ -150,6 +150,7 @@ void PhysicsSystem::removeBody(uint32_t id) {
     return true;
   });
   world_->removeBody(id);
+  if (auto it = bodies_.find(id); it != bodies_.end() && it->second.kind == Kind::Dynamic) std::erase(dynamic_, id);
   bodies_.erase(id);
 }
 
@@ -216,6 +217,7 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
   rec.collider = solids.empty() ? Ref<Collider>() : Ref<Collider>(solids[0]);
   for (Collider* c : solids) c->bodyId = id;
   bodies_[id] = rec;
+  dynamic_.push_back(id);
   if (vc) {
     Car car;
     car.controller = vc;
@@ -310,8 +312,11 @@ void PhysicsSystem::pushPoses() {
 }
 
 void PhysicsSystem::pullPoses() {
-  for (auto& [id, r] : bodies_) {
-    if (r.kind != Kind::Dynamic || world_->kinematic(id)) continue;
+  for (uint32_t id : dynamic_) {
+    auto found = bodies_.find(id);
+    if (found == bodies_.end()) continue;
+    Record& r = found->second;
+    if (world_->kinematic(id)) continue;
     GameObject* o = r.object.get();
     if (!o) continue;
     Vec3 p;

@@ -80,6 +80,9 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
 
   std::unique_ptr<PhysicsWorld> world_;
   std::unordered_map<uint32_t, Record> bodies_;
+  // The dynamic bodies' ids, so pulling poses walks what moves, not every
+  // static body of the level.
+  std::vector<uint32_t> dynamic_;
   std::vector<Ref<RigidBody>> dirtyBodies_;
   std::vector<Ref<Collider>> dirtyColliders_;
   std::vector<Car> cars_;

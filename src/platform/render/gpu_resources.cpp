@@ -91,6 +91,7 @@ TextureHandle GpuResources::texture(const std::shared_ptr<Texture>& t) {
     e = Entry<Texture>{};
   }
   if (!fresh && e.version == t->version) return e.handle;
+  t->decode();  // a named picture's pixels, on its first draw
   e.asset = t;
   e.version = t->version;
   const bool valid = t->width > 0 && t->height > 0 && t->rgba.size() == size_t(t->width) * size_t(t->height) * 4;

@@ -23,7 +23,23 @@ bool Texture::loadImage(std::span<const uint8_t> bytes, std::string* error) {
   return true;
 }
 
+bool Texture::decode() {
+  if (encoded_.empty()) return true;
+  std::vector<uint8_t> bytes = std::move(encoded_);
+  encoded_.clear();
+  Image img;
+  if (!decodeImage(bytes, img, nullptr, origin_)) return false;  // logged with the path
+  width = img.width;
+  height = img.height;
+  rgba = std::move(img.rgba);
+  changed();
+  return true;
+}
+
 bool Texture::encodePng(std::vector<uint8_t>& out, std::string* error) const {
+  // Reading pixels of a texture still encoded decodes it first (the bytes
+  // and pixels are the same picture, so this does not change what it is).
+  if (decodePending()) const_cast<Texture*>(this)->decode();
   Image img;
   img.width = width;
   img.height = height;
@@ -32,6 +48,7 @@ bool Texture::encodePng(std::vector<uint8_t>& out, std::string* error) const {
 }
 
 Color Texture::pixel(int x, int y) const {
+  if (decodePending()) const_cast<Texture*>(this)->decode();  // see encodePng
   if (x < 0 || y < 0 || x >= width || y >= height) return Color(0);
   const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
   return Color(p[0], p[1], p[2], p[3]) / 255.f;
@@ -74,7 +91,14 @@ std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* er
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
-    if (!t->loadImage(bytes, &why)) {
+    uint32_t w = 0, h = 0;
+    if (peekImageSize(bytes, w, h) && w > 0 && h > 0 && imageSizeAllowed(w, h, nullptr)) {
+      // Decoded when first used (most pictures of a headless run never are).
+      t->width = int(w);
+      t->height = int(h);
+      t->encoded_ = std::move(bytes);
+      t->origin_ = path;
+    } else if (!t->loadImage(bytes, &why)) {
       if (error) *error = "texture '" + path + "': " + why;
       return nullptr;
     }

@@ -19,7 +19,16 @@ class Texture {
   Texture(int w, int h);
   std::string name;
   int width = 0, height = 0;
+  // The pixels. A texture read from a file by name keeps its file's bytes
+  // and decodes them when first used (decode(), which the renderer calls
+  // before it uploads, and pixel()/encodePng()), so a picture that is never
+  // drawn costs its file size, not its pixels; width and height are known
+  // from the start.
   std::vector<uint8_t> rgba;
+  // Decodes pending file bytes; false (logged once, naming the file) when
+  // they are broken, and the texture stays without pixels.
+  bool decode();
+  bool decodePending() const { return !encoded_.empty(); }
 
   // Decodes PNG or JPEG; false (with the reason) for anything else, and the
   // texture is left as it was.
@@ -36,6 +45,10 @@ class Texture {
   uint64_t version = 1;
   uint32_t gpuHandle = 0;
   uint64_t gpuVersion = 0;
+
+ private:
+  std::vector<uint8_t> encoded_;  // a named texture's file, until decoded
+  std::string origin_;            // its path, for the message when it is broken
 };
 
 template <>

@@ -71,4 +71,23 @@ void ScrollRect::clamp() {
   offset.x = std::clamp(offset.x, 0.f, maxX);
 }
 
+bool ScrollRect::overflows() const {
+  auto* view = gameObject().getComponent<RectTransform>();
+  GameObject* c = content.get();
+  auto* cr = c ? c->getComponent<RectTransform>() : nullptr;
+  if (!view || !cr) return false;
+  // Sizes only: the scroll offset moves the content, not its extent.
+  const Vec2 v = view->size(), r = cr->size();
+  return (vertical && r.y > v.y + 0.5f) || (horizontal && r.x > v.x + 0.5f);
+}
+
+void ScrollRect::lateUpdate() {
+  GameObject* hint = overflowHint.get();
+  if (!hint) return;
+  // The content's layout may resize it in this same late pass; the hint
+  // follows a frame later at worst.
+  const bool on = overflows();
+  if (hint->activeSelf() != on) hint->setActive(on);
+}
+
 }  // namespace tr

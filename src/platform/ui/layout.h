@@ -50,15 +50,22 @@ class ScrollRect : public Component {
   bool vertical = true;
   bool horizontal = false;
   float wheelStep = 60;  // pixels per wheel notch
+  // Shown only while the content does not fit the view along a scrolled
+  // axis (a "drag to scroll" hint); optional.
+  ObjectRef overflowHint;
   Vec2 offset{0};        // current scroll, pixels (0 = top)
   // Scrolls by pixels, clamped to the content's extent.
   void scrollBy(Vec2 delta);
   void clamp();
+  // Whether the content reaches past the view along a scrolled axis.
+  bool overflows() const;
+  void lateUpdate() override;
   static void reflect(TypeBuilder<ScrollRect>& t) {
     t.field("content", &ScrollRect::content)
         .field("vertical", &ScrollRect::vertical)
         .field("horizontal", &ScrollRect::horizontal)
-        .field("wheelStep", &ScrollRect::wheelStep);
+        .field("wheelStep", &ScrollRect::wheelStep)
+        .field("overflowHint", &ScrollRect::overflowHint);
   }
 };
 

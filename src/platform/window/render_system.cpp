@@ -43,16 +43,18 @@ std::unique_ptr<RenderSystem> RenderSystem::open(const RenderWindowOptions& o, s
     return nullptr;
   }
   auto device = std::make_unique<GfxDevice>();
-  if (!device->init(&error)) {
+  if (!device->init(&error, o.programCacheDir)) {
     if (why) *why = "cannot start the renderer: " + error;
     device.reset();  // before the context goes
     return nullptr;
   }
-  return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(window), std::move(device), o.keepFrames));
+  return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(window), std::move(device), o));
 }
 
-RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDevice> device, bool keepFrames)
-    : window_(std::move(window)), device_(std::move(device)), keepFrames_(keepFrames) {
+RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDevice> device,
+                           const RenderWindowOptions& o)
+    : window_(std::move(window)), device_(std::move(device)), keepFrames_(o.keepFrames) {
+  if (o.capFrameRate) pacer_.emplace(window_->refreshRate());
   gpu_ = std::make_unique<GpuResources>(*device_);
   savedScreen_ = UiScreen::size();
   UiScreen::setSize(Vec2(window_->width(), window_->height()));
@@ -91,7 +93,9 @@ void RenderSystem::render() {
   drawFrame(true);
   lastFrameFresh_ = keepFrames_ && readScreen();
   window_->swap();
+  device_->endFrame();
   gpu_->sweep();
+  if (pacer_) pacer_->wait();
 }
 
 void RenderSystem::drawFrame(bool postRender) {

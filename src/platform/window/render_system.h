@@ -9,6 +9,7 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/gfx/draw_lists.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/render_bridge.h"
+#include "platform/window/frame_pacer.h"
 
 namespace tr {
 
@@ -33,6 +35,14 @@ struct RenderWindowOptions {
   // screenshot() and lastFrame() show exactly what went on screen (costs a
   // read-back a frame; for --screenshot runs and tests).
   bool keepFrames = false;
+  // Present at most at the display's rate (60 Hz when it is unknown),
+  // sleeping out the rest of each frame's slot: what the game asks for, so
+  // an idle screen without vsync does not spin. Off for benchmarks and
+  // tests that want every frame as fast as it renders.
+  bool capFrameRate = false;
+  // Where linked shader programs are kept between runs (a folder in the
+  // data directory); empty keeps none.
+  std::string programCacheDir;
 };
 
 class RenderSystem : public EngineSystem, public RenderBridge {
@@ -66,7 +76,7 @@ class RenderSystem : public EngineSystem, public RenderBridge {
   GpuResources& resources() { return *gpu_; }
 
  private:
-  RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDevice> device, bool keepFrames);
+  RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDevice> device, const RenderWindowOptions& o);
   // Draws cameras, UI and overlay to the back buffer. postRender: also run
   // the cameras' after-render moments (off for re-renders).
   void drawFrame(bool postRender);
@@ -78,6 +88,7 @@ class RenderSystem : public EngineSystem, public RenderBridge {
   std::unique_ptr<GpuResources> gpu_;
   SdlInput input_;
   bool keepFrames_ = false;
+  std::optional<FramePacer> pacer_;  // with capFrameRate
   bool overlay_ = false;
   glm::vec2 savedScreen_{0};
   SceneDraw scene_;
