@@ -22,6 +22,7 @@ namespace tr {
 class Animation;
 class AudioSource;
 class ItemManager;
+class Material;
 class ParticleSystem;
 class Text;
 
@@ -122,6 +123,8 @@ class GameManager : public Component {
   GameObject* storedCar() const;
   void setCarKinematic(bool kinematic);
   void prepareCoinGroups(GameObject& level);
+  std::vector<Material*> paintedMaterials(size_t carPosition) const;
+  void reapplyLevelPaint();
 
   // A skipped level counts as passed in the grid, so the next one opens.
   void markSkippedLevelPassed();

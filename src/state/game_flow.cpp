@@ -8,6 +8,7 @@ TR_RESET_ON_ENGINE_START(GameFlow) {
   GameFlow::isModePanel = false;
   GameFlow::paintPanelOwner.reset();
   GameFlow::paintPanelClose = nullptr;
+  GameFlow::levelPaint.clear();
 }
 
 void GameFlow::setPaintPanel(Component& owner, std::function<void()> close) {

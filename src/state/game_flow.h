@@ -6,6 +6,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+#include <vector>
 
 namespace tr {
 
@@ -25,6 +28,12 @@ class GameFlow {
   // Set through setPaintPanel.
   static inline Ref<Component> paintPanelOwner;
   static inline std::function<void()> paintPanelClose;
+
+  // The level's NEW COLOURS paint of this run: for each car position (the
+  // level's car list), the body colours in the order the level painted them
+  // (empty = not repainted). A restart, or the next level, paints the car
+  // the same again, as the garage's paint lasts the run.
+  static inline std::vector<std::vector<Color>> levelPaint;
 };
 
 }  // namespace tr
