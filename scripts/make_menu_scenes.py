@@ -17,6 +17,7 @@ import os
 import sys
 
 from scenes import ads_core
+from scenes import balance
 from scenes import promo
 from scenes import rewarded
 
@@ -695,8 +696,8 @@ def main():
     ads_core.add_to(sys.modules[__name__])
     write("prefabs/menu/LevelButton.json", level_button_prefab())
     write("scenes/Startup.json", rewarded.add_to_startup(startup_scene()))
-    write("scenes/MainMenu.json", main_menu_scene())
-    write("scenes/garage.json", rewarded.add_to_menu(garage_scene()))
+    write("scenes/MainMenu.json", balance.add_to_home(main_menu_scene()))
+    write("scenes/garage.json", balance.add_to_menu(rewarded.add_to_menu(garage_scene())))
     promo.add_cross_promotion(sys.modules[__name__])
 
 

@@ -17,6 +17,11 @@ STEPS = 18
 COLUMNS = 6
 # The kind the offer's steps store under "Rewarded" for the controller.
 OFFER_KIND = "cash"
+# The coins each step of the offer pays when its video is watched to the
+# end, stated on its button: every sixth video pays a bonus.
+STEP_REWARDS = [200, 200, 200, 200, 200, 1000] * 3
+# What the garage's video pays besides the car shown.
+GARAGE_VIDEO_COINS = 500
 VIDEO_COLOR = "#7b4bc4"
 
 
@@ -60,7 +65,7 @@ def offer_panel():
     steps = []
     for i in range(STEPS):
         row, colm = divmod(i, COLUMNS)
-        steps.append(m.button("Step%d" % i, "VIDEO\n%d" % (i + 1),
+        steps.append(m.button("Step%d" % i, "#%d\n+%d" % (i + 1, STEP_REWARDS[i]),
                               m.rt(-375 + colm * 150, -row * 112, 130, 100, top),
                               [m.call("ShowRewardedVideo", OFFER_KIND, target=RELAY)], VIDEO_COLOR, size=28))
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
@@ -83,7 +88,11 @@ def add_to_menu(scene):
     garage = "Canvas/GaragePanel"
     find(scene, garage)["children"].append(
         notice("NoVideo", m.rt(0, 170, 560, 90), "No video is ready yet. Try again soon."))
-    find(scene, garage + "/BottomBar/Lock/WatchVideo")["components"].append(video_button_state(garage + "/NoVideo"))
+    watch = find(scene, garage + "/BottomBar/Lock/WatchVideo")
+    watch["components"].append(video_button_state(garage + "/NoVideo"))
+    # The button says all the video pays.
+    find(scene, garage + "/BottomBar/Lock/WatchVideo/Label")["components"][1]["text"] = (
+        "VIDEO: CAR\n+%d COINS" % GARAGE_VIDEO_COINS)
 
     # The offer: its manager and the relay that asks the persistent
     # controller for videos and passes its events on to this scene.
@@ -91,7 +100,8 @@ def add_to_menu(scene):
         {"type": "RewardedVideoRelay",
          "OnUserEarnedRewardEvent": [{"target": "@RewardedVideo#DozenVideoManager", "op": "DozenReward"}]},
         {"type": "DozenVideoManager",
-         "rewardedVideoButtons": ["@%s/Dialog/Steps/Step%d#Button" % (OFFER, i) for i in range(STEPS)]},
+         "rewardedVideoButtons": ["@%s/Dialog/Steps/Step%d#Button" % (OFFER, i) for i in range(STEPS)],
+         "stepRewards": STEP_REWARDS},
     ]))
     find(scene, "Canvas")["children"].append(offer_panel())
     find(scene, "Canvas/HomePanel")["children"].append(

@@ -28,6 +28,7 @@
 #include "ads/core/AdsDataManager.h"
 #include "ads/rewarded/RewardedVideoManager.h"
 #include "app/app.h"
+#include "level/GameManager.h"
 #include "menu/MenuHandler.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/core/engine.h"
@@ -35,7 +36,9 @@
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
+#include "state/VideoRewards.h"
 #include "state/pref_keys.h"
+#include "state/game_session.h"
 
 namespace tr {
 namespace {
@@ -184,7 +187,11 @@ class DemoRoad {
     if (!started) return "the video did not start";
     if (!granted) return "the video was not granted";
     if (!waitForNoAd()) return "the video stayed on screen";
-    if (Prefs::getInt(keys::Coins) != coins + RewardedVideoManager::kRewardCoins) return "the video paid no coins";
+    // A balance near the 32-bit limit stops there: the grant is what fits.
+    int32_t expected = Prefs::saturatingAdd(coins, rewards::videoCoins("Car"));
+    if (int32_t now = Prefs::getInt(keys::Coins); now != expected)
+      return "the video paid " + std::to_string(int64_t(now) - coins) + " coins, not " +
+             std::to_string(int64_t(expected) - coins);
     if (shown("Canvas/GaragePanel/BottomBar/Lock")) return "the lock is still shown";
     std::printf("demo: car %d unlocked by a video\n", car);
     std::fflush(stdout);
@@ -282,13 +289,30 @@ int DemoRoad::run() {
            }) &&
       step("drive to the finish with the autopilot",
            [&]() -> std::string {
+             // The balance when the finish is reached (the car stands from
+             // then on, so no pickup adds to it before the reward).
+             int32_t atFinish = 0;
+             bool finished = false;
              bool done = waitFor(
                  [&] {
                    driveWithAutopilot();
+                   if (!finished && GameSession::current().levelComplete) {
+                     finished = true;
+                     atFinish = Prefs::getInt(keys::Coins);
+                   }
                    return !buttonBoundTo("LoadNextLevel").empty();
                  },
                  240);
-             if (done) return std::string();
+             if (done) {
+               GameManager* gm = GameManager::Instance.get();
+               int32_t reward = gm ? gm->levelRewardPaid() : 0;
+               if (reward <= 0) return std::string("the complete panel paid no level reward");
+               int32_t expected = Prefs::saturatingAdd(atFinish, reward);
+               if (Prefs::getInt(keys::Coins) != expected)
+                 return "the level reward of " + std::to_string(reward) + " did not land in \"Coins\"";
+               std::printf("demo: level reward %d paid into the coins\n", reward);
+               return std::string();
+             }
              if (!engine_.world().findObjectOfType<VehicleController>())
                return std::string("the level scene has no car");
              return std::string("no complete panel with a next button within 240 s");

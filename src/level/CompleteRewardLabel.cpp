@@ -2,23 +2,22 @@
 
 #include <string>
 
+#include "level/GameManager.h"
 #include "platform/core/game_object.h"
-#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
-#include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(CompleteRewardLabel)
 
 void CompleteRewardLabel::update() {
+  GameManager* gm = GameManager::Instance.get();
+  int64_t reward = gm ? gm->levelRewardPaid() : 0;
+  int64_t doubled = gm ? gm->doubleRewardPaid() : 0;
+  if (Button* b = doubleButton.get()) b->setInteractable(reward > 0 && doubled == 0);
   Text* t = gameObject().getComponent<Text>();
-  if (!t) return;
-  int reward = Prefs::getInt(keys::ThisReward);
-  int currency = Prefs::getInt(keys::Currency);
-  if (paidAtShow_ < 0) paidAtShow_ = currency;
-  // The double reward adds the same reward once more.
-  bool doubled = reward > 0 && currency >= paidAtShow_ + reward;
-  t->setText("REWARD  +" + std::to_string(doubled ? reward * 2 : reward) + (doubled ? "  (2X)" : ""));
+  if (!t || reward <= 0) return;
+  t->setText("REWARD  +" + std::to_string(reward + doubled) + (doubled > 0 ? "  (2X)" : ""));
 }
 
 }  // namespace tr

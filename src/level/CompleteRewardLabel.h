@@ -1,22 +1,25 @@
-// The complete panel's reward line: shows the level reward that was paid
-// ("ThisReward", added to "Currency" when the panel opens) on the text of
-// its own object, refreshed while the panel shows (a double reward pays it
-// again and says so).
+// The complete panel's reward line: shows on the text of its own object what
+// this completion paid into "Coins" (the level reward, and with "(2X)" the
+// level reward and its double once a 2X video paid it), read from the live
+// GameManager while the panel shows. Once the double is paid, the 2X
+// button (`doubleButton`) stops taking presses: one double per completion.
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
 
+class Button;
+
 class CompleteRewardLabel : public Component {
  public:
   TR_COMPONENT(CompleteRewardLabel)
-  void onEnable() override { paidAtShow_ = -1; }
-  void update() override;
-  static void reflect(TypeBuilder<CompleteRewardLabel>&) {}
+  Ref<Button> doubleButton;  // may be empty
 
- private:
-  int paidAtShow_ = -1;  // "Currency" when the reward line first read it
+  void update() override;
+  static void reflect(TypeBuilder<CompleteRewardLabel>& t) {
+    t.field("doubleButton", &CompleteRewardLabel::doubleButton);
+  }
 };
 
 }  // namespace tr

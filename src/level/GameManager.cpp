@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ads/core/AdKitEvents.h"
 #include "level/ItemManager.h"
 #include "level/generator/level_generator.h"
 #include "platform/audio/audio_source.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "state/modes.h"
 #include "state/ControlScheme.h"
+#include "state/VideoRewards.h"
 #include "state/pref_keys.h"
 #include "state/stored_level.h"
 
@@ -83,6 +85,12 @@ void GameManager::awake() {
   Time::current()->setTimeScale(1);
   AudioListener::setPause(false);
   Instance = this;
+  // The level's videos pay the coins their buttons announce; the level's
+  // own part of a reward (skip, double, time) is Rewarded, bound in the
+  // scene.
+  AdKitEvents::current().rewardEarned.add(this, [](const std::string& kind) {
+    if (kind == "cash" || kind == "skip") Prefs::addInt(keys::Coins, rewards::videoCoins(kind));
+  });
   // The level templates come from a generator; make sure it is known before
   // start copies one.
   registerLevelGenerator();

@@ -95,6 +95,12 @@ class GameManager : public Component {
   static int modeThreshold(int mode);
   static int modeLastLevel(int mode);
 
+  // What this level's completion paid, in coins (and in "Currency"): the
+  // level reward once the complete panel opened (0 before), and the double
+  // reward once a 2X video paid it (0 before). One double per completion.
+  int32_t levelRewardPaid() const { return levelRewardPaid_; }
+  int32_t doubleRewardPaid() const { return doubleRewardPaid_; }
+
   void awake() override;
   void start() override;
   static void reflect(TypeBuilder<GameManager>& t);
@@ -119,8 +125,13 @@ class GameManager : public Component {
   std::vector<Material*> paintedMaterials(size_t carPosition) const;
   void reapplyLevelPaint();
 
+  // A skipped level counts as passed in the grid, so the next one opens.
+  void markSkippedLevelPassed();
+
   ObjectRef activeLevel_;
   ObjectRef activeCar_;
+  int32_t levelRewardPaid_ = 0;
+  int32_t doubleRewardPaid_ = 0;
   std::string askedReward_;  // the reward kind of the video asked for last
 };
 

@@ -75,6 +75,11 @@ void GameManager::LevelCompleteReward() {
   logDebug(std::to_string(r));
   Prefs::setInt(keys::ThisReward, r);
   Prefs::addInt(keys::Currency, r);
+  // The panel announces the reward as coins: it lands in the balance every
+  // screen shows. "Currency" keeps its count for the stored files.
+  Prefs::addInt(keys::Coins, r);
+  levelRewardPaid_ = r;
+  doubleRewardPaid_ = 0;
 }
 
 void GameManager::LevelUnlock() {
@@ -131,22 +136,45 @@ void GameManager::Rewarded() {
   const std::string& k = askedReward_;
   if (k == "skip") {
     Prefs::addInt(keys::LevelSkipped, 1);
+    markSkippedLevelPassed();
   } else if (k == "double") {
+    bool paidBefore = doubleRewardPaid_ > 0;
     RewardDoubler();
-    Prefs::addInt(keys::DoubleReward, 1);
+    if (!paidBefore && doubleRewardPaid_ > 0) Prefs::addInt(keys::DoubleReward, 1);  // counts doubles paid
   } else if (k == "time") {
     Prefs::addInt(keys::TimeAdd, 1);
   }
 }
 
 void GameManager::RewardDoubler() {
+  // The 2X button offers this completion's reward once more: nothing
+  // before the complete panel paid it, and nothing a second time.
+  if (levelRewardPaid_ <= 0) {
+    logWarning("no level reward was paid in this level; nothing to double");
+    return;
+  }
+  if (doubleRewardPaid_ > 0) {
+    logWarning("this level's reward was already doubled");
+    return;
+  }
   int r = Prefs::getInt(keys::ThisReward);
   int before = Prefs::getInt(keys::Currency);
   int after = Prefs::addInt(keys::Currency, r);
+  Prefs::addInt(keys::Coins, r);
+  doubleRewardPaid_ = r;
   logDebug(std::to_string(r));
   logDebug(std::to_string(2 * r));
   logDebug(std::to_string(before));
   logDebug(std::to_string(after));
+}
+
+void GameManager::markSkippedLevelPassed() {
+  int L = Prefs::getInt(keys::Level);
+  int m = Prefs::getInt(keys::Mode);
+  int last = modeLastLevel(m);
+  if (last > 0 && (L < 1 || L > last)) return;  // as at a finish: no progress for a level the mode lacks
+  std::string K = Prefs::key(keys::LevelPassed, m);
+  if (L > Prefs::getInt(K)) Prefs::setInt(K, L);
 }
 
 void GameManager::RewardedCashZorvo() { logDebug("CashAdded"); }

@@ -2,6 +2,7 @@
 #include "state/game_session.h"
 
 #include "ads/core/AdKitEvents.h"
+#include "menu/UtilityHelper.h"
 #include "menu/show.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
@@ -87,7 +88,12 @@ void MenuHandler::awake() {
   AdKitEvents& kit = AdKitEvents::current();
   kit.menuMayProceed.add(this, [this](MenuProceed& proceed) { openRequestedPanel(proceed); });
   kit.rewardEarned.add(this, [this](const std::string& kind) {
-    if (kind == "Car") UnlockCar();
+    if (kind == "Car") carVideoWatched();
+  });
+  // The offer's steps pay the coins their buttons state.
+  kit.offerStepEarned.add(this, [this](const OfferStepEarned& step) {
+    UtilityHelper::AddDeductCash(step.coins);
+    ShowCurrency();
   });
 }
 

@@ -100,9 +100,9 @@ class MenuHandler : public Component {
   void PlayerCarDetector();
   void Purchase();
   // Marks the car shown as owned and shows the owned-car controls; called by
-  // Purchase and, for a video asked for as "Car", when the ad kit reports
-  // the reward earned (AdKitEvents::rewardEarned). The coin
-  // label is refreshed too, so the balance shown is the balance held.
+  // Purchase. (A video asked for as "Car" unlocks the car it was asked for
+  // when the ad kit reports the reward earned.) The coin label is refreshed
+  // too, so the balance shown is the balance held.
   void UnlockCar();
   void WatchVideo_ToUnlockCar();
   void GarageSelect();
@@ -142,6 +142,9 @@ class MenuHandler : public Component {
   void CheckWhetherCarIsLocked();
   void ShowCurrency();
   void SoundSetting();
+  // The video asked for by WatchVideo_ToUnlockCar was watched: pays its
+  // coins and unlocks the car it was asked for.
+  void carVideoWatched();
   // The consent gate let the menu proceed: opens the mode panel when the
   // level asked for it.
   void openRequestedPanel(MenuProceed& proceed);
@@ -157,6 +160,7 @@ class MenuHandler : public Component {
   // Level buttons that already carry the click listener; a rebuilt grid
   // must not bind a second one.
   std::unordered_set<HandleId> boundLevelButtons_;
+  int32_t videoCar_ = -1;  // the car a running "Car" video is for; -1 none
 };
 
 }  // namespace tr

@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
+#include "state/VideoRewards.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -88,10 +89,26 @@ void MenuHandler::UnlockCar() {
 }
 
 void MenuHandler::WatchVideo_ToUnlockCar() {
-  // The store records what was asked for; the kit is told directly, and its
-  // report of the reward earned unlocks the car shown by then.
+  // The store records what was asked for; the kit is told directly. The
+  // video is for the car shown now: browsing on while it plays changes
+  // nothing of what it pays.
   Prefs::setString(keys::Reward, "Car");
+  videoCar_ = whichCarIsActive;
   if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd("Car");
+}
+
+void MenuHandler::carVideoWatched() {
+  int car = videoCar_;
+  videoCar_ = -1;
+  if (car < 0 || size_t(car) >= playerCarsData.size()) {
+    logWarning("a car video was watched, but no garage car asked for it; nothing paid");
+    return;
+  }
+  // What the button says: the car and the coins.
+  UtilityHelper::AddDeductCash(rewards::videoCoins("Car"));
+  Prefs::setInt(Prefs::key(keys::Car, car), 1);
+  if (car == whichCarIsActive) showOwnedControls(true);
+  ShowCurrency();
 }
 
 void MenuHandler::ShowCurrency() {

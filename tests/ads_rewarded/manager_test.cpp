@@ -1,13 +1,17 @@
 // RewardedVideoManager through the simulated networks: the network order,
-// the grant by reward kind, secondary videos that are skipped or fail, the
-// rewarded placement as the only secondary one that pays, the replacement
-// ad after every closed video, and listeners attached once per ad.
+// the report of a watched video with its kind (the kit pays nothing
+// itself), secondary videos that are skipped or fail, only its own show
+// reported (not an interstitial, not the controller's video, not the
+// placement named after the show started), the game released at every end,
+// the replacement ad after every closed video, and listeners attached once
+// per ad.
 #include "rewarded_fixture.h"
 #include "state/game_session.h"
 
 #include <vector>
 
 #include "ads/core/AdKitEvents.h"
+#include "platform/audio/audio_source.h"
 
 namespace tr::test {
 namespace {
@@ -36,7 +40,7 @@ TEST_P(ManagerOrderTest, ShowsTheFirstReadyNetworkOfTheOrder) {
   EXPECT_EQ(manager()->IsVideoReady(), !c.shows.empty());
 
   manager()->ShowAd();
-  EXPECT_TRUE(GameSession::current().isRewarded) << "set whatever is shown";
+  EXPECT_EQ(GameSession::current().isRewarded, !c.shows.empty()) << "pending only while a show of its own runs";
   t.frames(2);
   EXPECT_EQ(showing(), c.shows);
 }
@@ -50,37 +54,30 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"", true, true, ""}, OrderCase{"az", true, true, ""},
                       OrderCase{"ZZ", true, true, ""}));
 
-struct GrantCase {
-  std::string kind;
-  int coins;
-};
+class ManagerGrantTest : public ManagerTest, public ::testing::WithParamInterface<std::string> {};
 
-class ManagerGrantTest : public ManagerTest, public ::testing::WithParamInterface<GrantCase> {};
-
-TEST_P(ManagerGrantTest, AWatchedVideoPays500WhateverTheKind) {
+TEST_P(ManagerGrantTest, AWatchedVideoReportsItsKindAndPaysNothingItself) {
   load("AZ");
   start();
   Prefs::setInt(keys::Coins, 40);
-  Prefs::setString(keys::Reward, GetParam().kind == "Car" ? "cash" : "Car");
+  Prefs::setString(keys::Reward, GetParam() == "Car" ? "cash" : "Car");
   int grants = 0;
   manager()->OnRewardGranted.addListener([&] { ++grants; });
   // The game hears of the reward, with the kind it asked for, through the
   // kit's typed event; the kind stored above is a record the kit never reads.
-  std::vector<std::string> earned;
-  AdKitEvents::current().rewardEarned.add([&](const std::string& kind) {
-    earned.push_back(kind);
+  AdKitEvents::current().rewardEarned.add([&](const std::string&) {
     EXPECT_EQ(grants, 0) << "the game's part runs before the scenes' listeners";
   });
-  manager()->ShowAd(GetParam().kind);
+  manager()->ShowAd(GetParam());
   t.frames(2);
   ASSERT_EQ(showing(), "primary");
   EXPECT_EQ(coins(), 40) << "nothing before the video is watched";
   EXPECT_TRUE(earned.empty());
   watchToTheEnd();
-  EXPECT_EQ(coins(), 40 + GetParam().coins);
+  EXPECT_EQ(coins(), 40) << "the game pays what its button announced, not the kit";
   EXPECT_FALSE(GameSession::current().isRewarded);
   EXPECT_EQ(grants, 1);
-  EXPECT_EQ(earned, std::vector<std::string>{GetParam().kind});
+  EXPECT_EQ(earned, std::vector<std::string>{GetParam()});
   // The level's part is not the manager's.
   EXPECT_EQ(Prefs::getInt(keys::LevelSkipped), 0);
   EXPECT_EQ(Prefs::getInt(keys::DoubleReward), 0);
@@ -88,10 +85,7 @@ TEST_P(ManagerGrantTest, AWatchedVideoPays500WhateverTheKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ManagerGrantTest,
-                         ::testing::Values(GrantCase{"cash", 500}, GrantCase{"skip", 500}, GrantCase{"double", 500},
-                                           GrantCase{"time", 500}, GrantCase{"", 500}, GrantCase{"mode", 500},
-                                           // No garage is live: the coins only.
-                                           GrantCase{"Car", 500}));
+                         ::testing::Values("cash", "skip", "double", "time", "", "mode", "Car"));
 
 TEST_F(ManagerTest, ASkippedPrimaryVideoPaysNothingAndAFreshAdReplacesIt) {
   load("AZ");
@@ -101,34 +95,44 @@ TEST_F(ManagerTest, ASkippedPrimaryVideoPaysNothingAndAFreshAdReplacesIt) {
   t.frames(2);
   skip();
   EXPECT_EQ(showing(), "") << "skip ends and closes it";
-  EXPECT_EQ(coins(), 0);
-  EXPECT_TRUE(GameSession::current().isRewarded);
+  EXPECT_TRUE(earned.empty());
+  EXPECT_FALSE(GameSession::current().isRewarded) << "a skipped show ends: nothing is left pending";
+  EXPECT_GT(t.engine->time().timeScale(), 0.f) << "and the game goes on";
   EXPECT_NE(managersAd(), first) << "a closed video is replaced";
 }
 
-TEST_F(ManagerTest, SkippedAndFailedSecondaryVideosPayNothingAndLeaveTheRequestPending) {
+TEST_F(ManagerTest, SkippedAndFailedSecondaryVideosReportNothingAndEndTheShow) {
   AdSimConfig sim = AdSimConfig::forTests();
   sim.primary.fill = AdFillRule::none();
   ads().setSim(sim);
   load("ZA");
   start();
-  Prefs::setString(keys::Reward, "cash");
 
-  manager()->ShowAd();
+  manager()->ShowAd("Car");
   t.frames(2);
   ASSERT_EQ(showing(), "secondary");
   skip();
   t.frames(2);
   EXPECT_EQ(showing(), "");
-  EXPECT_EQ(coins(), 0) << "skipped";
-  EXPECT_TRUE(GameSession::current().isRewarded);
+  EXPECT_TRUE(earned.empty()) << "skipped";
+  EXPECT_FALSE(GameSession::current().isRewarded);
+  EXPECT_GT(t.engine->time().timeScale(), 0.f);
   EXPECT_FALSE(log.contains("The ad did not finish due to an error."));
+  // A report of its placement now, with no show of its own running, is
+  // another component's video: nothing is reported to the game.
+  manager()->onPlacementFinish(kRewardedPlacement, SecondaryShowResult::Finished);
+  EXPECT_TRUE(earned.empty()) << "the skipped show is over";
 
   // A show the network fails.
+  seconds(0.5);
+  manager()->ShowAd("cash");
+  t.frames(2);
+  ASSERT_EQ(showing(), "secondary");
   manager()->onPlacementFinish(kRewardedPlacement, SecondaryShowResult::Failed);
-  EXPECT_EQ(coins(), 0) << "failed";
-  EXPECT_TRUE(GameSession::current().isRewarded);
+  EXPECT_TRUE(earned.empty()) << "failed";
+  EXPECT_FALSE(GameSession::current().isRewarded);
   EXPECT_TRUE(log.contains("The ad did not finish due to an error.", LogLevel::Warning));
+  skip();
 }
 
 TEST_F(ManagerTest, AFailingSecondaryShowWarnsAndPaysNothing) {
@@ -140,8 +144,10 @@ TEST_F(ManagerTest, AFailingSecondaryShowWarnsAndPaysNothing) {
   start();
   manager()->ShowAd();
   seconds(1);
-  EXPECT_EQ(coins(), 0);
-  EXPECT_TRUE(GameSession::current().isRewarded);
+  EXPECT_TRUE(earned.empty());
+  EXPECT_FALSE(GameSession::current().isRewarded);
+  EXPECT_GT(t.engine->time().timeScale(), 0.f) << "a show that never ran leaves the game going";
+  EXPECT_FALSE(AudioListener::pause());
   EXPECT_TRUE(log.contains("The ad did not finish due to an error.", LogLevel::Warning));
 }
 
@@ -155,10 +161,10 @@ TEST_F(ManagerTest, AWatchedSecondaryVideoPaysOnce) {
   t.frames(2);
   ASSERT_EQ(showing(), "secondary");
   watchToTheEnd();
-  EXPECT_EQ(coins(), 500);
+  EXPECT_EQ(earned.size(), 1u);
   EXPECT_FALSE(GameSession::current().isRewarded);
   manager()->onPlacementFinish(kRewardedPlacement, SecondaryShowResult::Finished);
-  EXPECT_EQ(coins(), 500) << "one request grants once";
+  EXPECT_EQ(earned.size(), 1u) << "one show grants once";
 }
 
 TEST_F(ManagerTest, AnInterstitialPlacementThatFinishesPaysNoPendingReward) {
@@ -168,15 +174,15 @@ TEST_F(ManagerTest, AnInterstitialPlacementThatFinishesPaysNoPendingReward) {
   ads().setSim(sim);
   load("AZ");
   start();
-  manager()->ShowAd();  // nothing ready: the request stays pending
+  manager()->ShowAd();  // nothing ready: nothing shows, nothing is pending
   t.frames(2);
   EXPECT_EQ(showing(), "");
+  EXPECT_FALSE(GameSession::current().isRewarded);
   ASSERT_TRUE(ads().secondary().isReady(kVideoPlacement));
   ads().secondary().show(kVideoPlacement);  // a level interstitial, watched to its end
   t.frames(2);
   watchToTheEnd();
-  EXPECT_EQ(coins(), 0) << "the player watched no rewarded video";
-  EXPECT_TRUE(GameSession::current().isRewarded);
+  EXPECT_TRUE(earned.empty()) << "the player watched no rewarded video";
 }
 
 TEST_F(ManagerTest, SecondAndLaterPrimaryVideosGrantLikeTheFirst) {
@@ -189,7 +195,7 @@ TEST_F(ManagerTest, SecondAndLaterPrimaryVideosGrantLikeTheFirst) {
     t.frames(2);
     ASSERT_EQ(showing(), "primary") << "video " << video;
     watchToTheEnd();
-    EXPECT_EQ(coins(), 500 * video) << "video " << video;
+    EXPECT_EQ(earned.size(), size_t(video)) << "video " << video;
   }
 }
 
@@ -212,7 +218,7 @@ TEST_F(ManagerTest, TwoVideosInARowAfterASceneReloadGrantOnceEach) {
     t.frames(2);
     ASSERT_EQ(showing(), "primary") << "video " << video;
     watchToTheEnd();
-    EXPECT_EQ(coins(), 500 * video) << "video " << video;
+    EXPECT_EQ(earned.size(), size_t(video)) << "video " << video;
   }
 }
 
@@ -243,6 +249,53 @@ TEST_F(ManagerTest, ADestroyedManagerLeavesTheSecondaryNetwork) {
   t.world().destroy(manager()->gameObject().ref());
   t.frames(1);
   EXPECT_EQ(ads().secondary().listenerCount(), 0u);
+}
+
+TEST_F(ManagerTest, ARemoteChangeOfThePlacementMidVideoStillPaysOnceAndReleasesTheGame) {
+  AdSimConfig sim = AdSimConfig::forTests();
+  sim.primary.fill = AdFillRule::none();
+  ads().setSim(sim);
+  load("ZA");
+  start();
+  manager()->ShowAd("cash");
+  t.frames(2);
+  ASSERT_EQ(showing(), "secondary");
+  EXPECT_EQ(t.engine->time().timeScale(), 0.f);
+  config()->zorvoRewardedID = "rewardedVideoFromTheServer";  // the remote settings report mid-video
+  watchToTheEnd();
+  EXPECT_EQ(earned, std::vector<std::string>{"cash"}) << "the show settles on the placement it started on";
+  EXPECT_GT(t.engine->time().timeScale(), 0.f) << "the game is given back";
+  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(GameSession::current().isRewarded);
+}
+
+TEST_F(ManagerTest, AfterASkippedShowTheControllersVideoOnTheSamePlacementIsNotTheManagers) {
+  AdSimConfig sim = AdSimConfig::forTests();
+  sim.primary.fill = AdFillRule::none();
+  ads().setSim(sim);
+  load("ZA");
+  start();
+  manager()->ShowAd("Car");
+  t.frames(2);
+  ASSERT_EQ(showing(), "secondary");
+  skip();
+  seconds(0.5);
+  controller()->ShowRewardedVideo("cash");  // the video offer, on the same placement
+  t.frames(2);
+  ASSERT_EQ(showing(), "secondary");
+  watchToTheEnd();
+  EXPECT_TRUE(earned.empty()) << "the manager started no show that ran to its end";
+}
+
+TEST_F(ManagerTest, ASecondRequestWhileItsVideoPlaysShowsNothingMore) {
+  load("AZ");
+  start();
+  manager()->ShowAd("cash");
+  t.frames(2);
+  ASSERT_EQ(showing(), "primary");
+  manager()->ShowAd("skip");
+  watchToTheEnd();
+  EXPECT_EQ(earned, std::vector<std::string>{"cash"}) << "the kind of the show on screen";
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 // itself) until a test lets a video run to its end or presses skip.
 #pragma once
 #include <string>
+#include <vector>
 #include "state/game_session.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsDataManager.h"
 #include "ads/rewarded/DozenVideoManager.h"
 #include "ads/rewarded/RewardedVideoController.h"
@@ -49,6 +51,8 @@ class RewardedFixture : public ::testing::Test {
     o.sim = AdSimConfig::forTests();
     ads_ = &installAdPlatform(*t.engine, o);
     ads_->holdAds(true);
+    // What the kit reports to the game: the kinds of the rewards earned.
+    AdKitEvents::current().rewardEarned.add([this](const std::string& kind) { earned.push_back(kind); });
     t.engine->prefs().setInt("Privacy", 1);  // consent answered: rewarded ads are requested
   }
   void TearDown() override { resetRewardedStatics(); }
@@ -115,6 +119,7 @@ class RewardedFixture : public ::testing::Test {
 
   TestEngine t;
   LogCapture log;
+  std::vector<std::string> earned;  // AdKitEvents::rewardEarned, in order
 
  private:
   AdPlatform* ads_ = nullptr;

@@ -209,7 +209,7 @@ TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
   watchToTheEnd();
   EXPECT_EQ(prefs().getInt("Currency"), 2 * r);
   EXPECT_EQ(prefs().getInt("DoubleReward"), 1);
-  EXPECT_EQ(prefs().getInt("Coins"), 500);
+  EXPECT_EQ(prefs().getInt("Coins"), 2 * r) << "the level reward and its double, as the panel says";
   EXPECT_EQ(prefs().getInt("Level"), 3) << "no skip";
 }
 
@@ -218,7 +218,7 @@ TEST_F(RewardedScenesTest, ReloadedLevelsLeaveOneSetOfListenersOnTheManager) {
   // The level's listeners hear of grants through the kit's events.
   auto& granted = AdKitEvents::current().rewardEarned;
   size_t listeners = granted.size();
-  EXPECT_EQ(listeners, 2u) << "the level's part and the skip";
+  EXPECT_EQ(listeners, 3u) << "the level's coins, its part and the skip";
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
     frames(2);

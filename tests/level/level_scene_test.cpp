@@ -139,7 +139,9 @@ TEST_F(LevelSceneTest, TheHudButtonsStayInTheTopStripClearOfTheOtherReadouts) {
     EXPECT_GE(r.y, pause.y) << b << " stays in the pause button's strip";
     for (const char* o : readouts) EXPECT_TRUE(apart(r, rectOf(o))) << b << " covers " << o;
     for (const char* o : buttons)
-      if (o != b) EXPECT_TRUE(apart(r, rectOf(o))) << b << " covers " << o;
+      if (o != b) {
+        EXPECT_TRUE(apart(r, rectOf(o))) << b << " covers " << o;
+      }
   }
 }
 

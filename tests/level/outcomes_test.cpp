@@ -184,16 +184,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, NextLevelTest,
 
 struct RewardedCase {
   const char* kind;
-  int skipped, doubled, timeAdded, currencyAdded;
+  int skipped, doubled, timeAdded;
+  bool paysTheRewardAgain;
 };
 
 class RewardedTest : public OutcomesTest, public ::testing::WithParamInterface<RewardedCase> {};
 
 TEST_P(RewardedTest, AppliesTheStoredKind) {
   const RewardedCase& c = GetParam();
-  load();
-  Prefs::setInt(keys::ThisReward, 700);
+  Prefs::setInt(keys::Level, 5);
   Prefs::setInt(keys::Currency, 1000);
+  Prefs::setInt(keys::Coins, 300);
+  load();
+  gm().LevelComplete();
+  step(101);
+  int r = Prefs::getInt(keys::ThisReward);
+  ASSERT_EQ(gm().levelRewardPaid(), r);
+  ASSERT_EQ(Prefs::getInt(keys::Coins), 300 + r);
   gm().ShowZorvoRewarded(c.kind);
   EXPECT_EQ(Prefs::getString(keys::Reward), c.kind);
   gm().WatchVideo_ToAdScore();  // nothing to ask yet
@@ -201,26 +208,72 @@ TEST_P(RewardedTest, AppliesTheStoredKind) {
   EXPECT_EQ(Prefs::getInt(keys::LevelSkipped), c.skipped);
   EXPECT_EQ(Prefs::getInt(keys::DoubleReward), c.doubled);
   EXPECT_EQ(Prefs::getInt(keys::TimeAdd), c.timeAdded);
-  EXPECT_EQ(Prefs::getInt(keys::Currency), 1000 + c.currencyAdded);
+  int again = c.paysTheRewardAgain ? r : 0;
+  EXPECT_EQ(Prefs::getInt(keys::Currency), 1000 + r + again);
+  EXPECT_EQ(Prefs::getInt(keys::Coins), 300 + r + again) << "the double lands in the balance the screens show";
+  EXPECT_EQ(gm().doubleRewardPaid(), again);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RewardedTest,
-                         ::testing::Values(RewardedCase{"skip", 1, 0, 0, 0}, RewardedCase{"double", 0, 1, 0, 700},
-                                           RewardedCase{"time", 0, 0, 1, 0}, RewardedCase{"cash", 0, 0, 0, 0},
-                                           RewardedCase{"Double", 0, 0, 0, 0}, RewardedCase{"", 0, 0, 0, 0}));
+                         ::testing::Values(RewardedCase{"skip", 1, 0, 0, false}, RewardedCase{"double", 0, 1, 0, true},
+                                           RewardedCase{"time", 0, 0, 1, false}, RewardedCase{"cash", 0, 0, 0, false},
+                                           RewardedCase{"Double", 0, 0, 0, false}, RewardedCase{"", 0, 0, 0, false}));
 
-TEST_F(OutcomesTest, RewardDoublerPaysTheLastRewardAgainEachTime) {
+TEST_F(OutcomesTest, TheDoublePaysThisCompletionsRewardOnceIntoCoinsAndCurrency) {
+  Prefs::setInt(keys::ThisReward, 640);  // a reward of an earlier level
   load();
-  Prefs::setInt(keys::ThisReward, 640);
+  gm().RewardDoubler();
+  EXPECT_EQ(Prefs::getInt(keys::Currency), 0) << "nothing to double before this level's reward";
+  EXPECT_EQ(Prefs::getInt(keys::Coins), 0);
+  gm().LevelComplete();
+  step(101);
+  int r = Prefs::getInt(keys::ThisReward);
   log.clear();
   gm().RewardDoubler();
   std::vector<std::string> lines;
   for (auto& l : log.lines())
     if (l.context.find("GameManager") != std::string::npos) lines.push_back(l.message);
-  EXPECT_EQ(lines, (std::vector<std::string>{"640", "1280", "0", "640"})) << "r, 2r, the old and the new balance";
+  EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(r), std::to_string(2 * r), std::to_string(r),
+                                             std::to_string(2 * r)}))
+      << "r, 2r, the old and the new balance";
   gm().RewardDoubler();
-  EXPECT_EQ(Prefs::getInt(keys::Currency), 1280);
+  EXPECT_EQ(Prefs::getInt(keys::Currency), 2 * r) << "once per completion";
+  EXPECT_EQ(Prefs::getInt(keys::Coins), 2 * r);
+  EXPECT_EQ(gm().doubleRewardPaid(), r);
 }
+
+TEST_F(OutcomesTest, TheLevelRewardLandsInCoinsAtItsLimit) {
+  Prefs::setInt(keys::Coins, 2147483600);
+  load();
+  gm().LevelComplete();
+  step(101);
+  EXPECT_EQ(Prefs::getInt(keys::Coins), 2147483647) << "a full balance stops at the limit";
+  EXPECT_EQ(Prefs::getInt(keys::Currency), Prefs::getInt(keys::ThisReward));
+}
+
+struct SkipCase {
+  int mode, level, passedBefore, passedAfter;
+};
+
+class SkipTest : public OutcomesTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkipTest, ASkippedLevelCountsAsPassedInTheGrid) {
+  const SkipCase& c = GetParam();
+  Prefs::setInt(keys::Mode, c.mode);
+  Prefs::setInt(keys::Level, c.level);
+  Prefs::setInt(Prefs::key(keys::LevelPassed, c.mode), c.passedBefore);
+  load();
+  int modesBefore = Prefs::getInt(keys::ModeUnlocked);
+  gm().ShowZorvoRewarded("skip");
+  gm().Rewarded();
+  EXPECT_EQ(Prefs::getInt(Prefs::key(keys::LevelPassed, c.mode)), c.passedAfter);
+  EXPECT_EQ(Prefs::getInt(keys::ModeUnlocked), modesBefore) << "only a finish opens a mode";
+  EXPECT_EQ(Prefs::getInt(keys::LevelSkipped), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SkipTest,
+                         ::testing::Values(SkipCase{0, 1, 0, 1}, SkipCase{0, 10, 9, 10}, SkipCase{0, 3, 8, 8},
+                                           SkipCase{2, 12, 11, 12}, SkipCase{0, 501, 7, 7}));
 
 TEST_F(OutcomesTest, CashRateAndLinks) {
   load();

@@ -13,8 +13,8 @@
 namespace tr::test {
 namespace {
 
-std::string runDemo(const std::filesystem::path& dataDir, int& rc) {
-  return runTarmac("", "--headless --demo --data-dir " + dataDir.string(), rc, /*withStderr=*/false);
+std::string runDemo(const std::filesystem::path& dataDir, int& rc, const std::string& extra = "") {
+  return runTarmac("", "--headless --demo --data-dir " + dataDir.string() + " " + extra, rc, /*withStderr=*/false);
 }
 
 TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
@@ -31,11 +31,28 @@ TEST(DemoRoad, TwoRunsOnOneDataDirectoryPlayLevelOneThenLevelTwo) {
   EXPECT_EQ(rc, 0) << first;
   EXPECT_NE(first.find("demo: level 1\n"), std::string::npos) << first;
   EXPECT_NE(first.find("demo: car 1 unlocked by a video\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("paid into the coins\n"), std::string::npos) << "the announced reward is in the balance\n"
+                                                                    << first;
 
   std::string second = runDemo(dir, rc);
   EXPECT_EQ(rc, 0) << second;
   EXPECT_NE(second.find("demo: level 2\n"), std::string::npos) << "the second run plays the next level\n" << second;
   EXPECT_NE(second.find("demo: car 1 is already owned\n"), std::string::npos) << "unlocked by the first run\n" << second;
+  std::filesystem::remove_all(dir);
+}
+
+// A balance 47 coins short of the 32-bit limit: the garage's video and the
+// level reward stop at the limit, and the road holds them to that rule.
+TEST(DemoRoad, ABalanceAtTheLimitStaysThereAndTheRoadPasses) {
+  auto dir = std::filesystem::temp_directory_path() / ("tarmac-demo-full-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  int rc = -1;
+  std::string out = runDemo(dir, rc, "--set-int Coins=2147483600");
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("demo: car 1 unlocked by a video\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("paid into the coins\n"), std::string::npos) << out;
+  std::string prefs = runTarmac("", "--print-prefs --data-dir " + dir.string(), rc, false);
+  EXPECT_NE(prefs.find("Coins\tint\t2147483647\n"), std::string::npos) << prefs;
   std::filesystem::remove_all(dir);
 }
 

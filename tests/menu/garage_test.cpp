@@ -277,7 +277,9 @@ TEST_F(GarageTest, TheHomeShowroomShowsTheChosenOwnedCarInItsPaint) {
     EXPECT_TRUE(shown(kHome)) << "owned " << c.owned;
     EXPECT_EQ(carShown(), c.shown) << "owned " << c.owned;
     EXPECT_EQ(menu->whichCarIsActive, c.shown) << "owned " << c.owned;
-    if (c.owned) EXPECT_EQ(menu->paintOfCarShown()->color, green);
+    if (c.owned) {
+      EXPECT_EQ(menu->paintOfCarShown()->color, green);
+    }
   }
 }
 

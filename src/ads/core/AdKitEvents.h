@@ -6,6 +6,7 @@
 //
 // All on the main loop. Listeners run in the order they subscribed.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/ads/ad_signal.h"
@@ -20,11 +21,22 @@ struct MenuProceed {
   bool panelOpened = false;
 };
 
+// A step of the video offer watched to its end: the step (0 to 17) and the
+// coins its button stated.
+struct OfferStepEarned {
+  int32_t step = 0;
+  int32_t coins = 0;
+};
+
 struct AdKitEvents {
-  // A rewarded video asked for with RewardedVideoManager::ShowAd(kind) was
-  // watched to its end; raised once per request, after the kit's own
-  // payment (the coins) and before the manager's OnRewardGranted.
+  // A rewarded video that RewardedVideoManager::ShowAd(kind) showed was
+  // watched to its end; raised once per show, with the kind asked for,
+  // before the manager's OnRewardGranted. The kit pays nothing: the game's
+  // listeners pay what the button announced.
   AdSignal<const std::string&> rewardEarned;
+  // The video offer's current step was watched to its end; raised before
+  // the offer moves on. The game pays the coins.
+  AdSignal<const OfferStepEarned&> offerStepEarned;
   // The player answered the consent panel, given or declined (true), or
   // withdrew consent (false), after the answer was stored and sent to the
   // networks.

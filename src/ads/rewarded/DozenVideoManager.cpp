@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/core/AdKitEvents.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "state/pref_keys.h"
@@ -12,6 +13,7 @@ TR_REGISTER(DozenVideoManager)
 
 void DozenVideoManager::reflect(TypeBuilder<DozenVideoManager>& t) {
   t.field("rewardedVideoButtons", &DozenVideoManager::rewardedVideoButtons)
+      .field("stepRewards", &DozenVideoManager::stepRewards)
       .op("DozenReward", &DozenVideoManager::DozenReward);
 }
 
@@ -37,6 +39,10 @@ void DozenVideoManager::ActivateButton() {
 }
 
 void DozenVideoManager::DozenReward() {
+  if (GameSession::current().watchedVideos >= 0 && GameSession::current().watchedVideos < kSteps) {
+    int32_t coins = size_t(GameSession::current().watchedVideos) < stepRewards.size() ? stepRewards[size_t(GameSession::current().watchedVideos)] : 0;
+    if (coins > 0) AdKitEvents::current().offerStepEarned.raise(OfferStepEarned{GameSession::current().watchedVideos, coins});
+  }
   if (GameSession::current().watchedVideos >= 0 && GameSession::current().watchedVideos < kSteps - 1)
     UpdateVideos();
   else if (GameSession::current().watchedVideos == kSteps - 1)

@@ -1,7 +1,10 @@
 // The dozen-video offer: 18 video steps taken in order. The current step
 // lives in watchedVideos and in "WatchedVideos"; only the button of the
-// current step is interactable. DozenReward advances one step; the last
-// step closes the offer, so the next first run starts again at step 0.
+// current step is interactable. DozenReward (its video watched to the end)
+// reports the step's reward, stepRewards[step] coins as its button states,
+// through AdKitEvents::offerStepEarned for the game to pay, then advances
+// one step; the last step closes the offer, so the next first run starts
+// again at step 0.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -24,6 +27,9 @@ class DozenVideoManager : public Component {
   static inline SingleInstance<DozenVideoManager> Instance;
   // One button per step, indices 0 to 17, in step order.
   std::vector<Ref<Button>> rewardedVideoButtons;
+  // The coins each step pays, in step order (the scene states them on the
+  // buttons from the same table); a step without an entry pays nothing.
+  std::vector<int32_t> stepRewards;
 
   void DozenReward();
 

@@ -7,8 +7,6 @@
 #include "ads/core/AdKitLookup.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/prefs/prefs.h"
-#include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(RewardedVideoManager)
@@ -27,10 +25,12 @@ void RewardedVideoManager::onDestroy() {
     Instance.unregister(*this);
     GameSession::current().isRewarded = false;
   }
+  show_.reset();
 }
 
 void RewardedVideoManager::StartRewardedVideos() {
-  GameSession::current().isRewarded = false;
+  // A show still on screen keeps its record: its end settles it.
+  if (!show_) GameSession::current().isRewarded = false;
   guardedStep(*this, [&] {
     AdsDataManager& ads = config();
     SecondaryAdNetwork& secondary = platform().secondary();
@@ -65,17 +65,22 @@ void RewardedVideoManager::RegisterEvents() {
     // One set of listeners per ad, or one video would grant twice.
     if (handle == registered_ && registered_) return;
     registered_ = handle;
-    ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
-    ad->onFailedToShow.add(this, [this](const AdError&) { releaseGame(); });
-    ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
+    // Each listener knows its ad, so an ad's report settles only a show of
+    // that ad.
+    ad->onUserEarnedReward.add(this, [this, handle](const AdReward&) { HandleUserEarnedReward(handle); });
+    ad->onFailedToShow.add(this, [this, handle](const AdError&) { endPrimaryShow(handle); });
+    ad->onClosed.add(this, [this, handle] { HandleRewardedAdClosed(handle); });
   }, "RegisterEvents");
 }
 
 void RewardedVideoManager::ShowAd() { ShowAd(std::string()); }
 
 void RewardedVideoManager::ShowAd(const std::string& kind) {
-  GameSession::current().isRewarded = true;
-  askedKind_ = kind;
+  if (show_) {
+    logWarning("a rewarded video asked for earlier is still on screen; this request shows nothing");
+    return;
+  }
+  bool started = false;
   guardedStep(*this, [&] {
     AdsDataManager& ads = config();
     AdPlatform& p = platform();
@@ -84,13 +89,21 @@ void RewardedVideoManager::ShowAd(const std::string& kind) {
       if (!ad) throw AdKitMissing("no rewarded ad was requested");
       return ad->isLoaded();
     };
+    // What the show is for and where it plays are fixed now: a remote
+    // change of the placement while it plays changes neither.
     auto showPrimary = [&] {
+      show_ = Show{kind, false, {}, ads.rewardBasedVideoAd};
+      GameSession::current().isRewarded = true;
       freezeGame();
       ads.rewardBasedVideoAd->show();
+      started = true;
     };
     auto showSecondary = [&] {
+      show_ = Show{kind, true, ads.zorvoRewardedID, {}};
+      GameSession::current().isRewarded = true;
       freezeGame();
-      p.secondary().show(ads.zorvoRewardedID);
+      p.secondary().show(show_->placement);
+      started = true;
     };
     const std::string& order = ads.RewardedAds;
     if (order == "AZ") {
@@ -105,6 +118,8 @@ void RewardedVideoManager::ShowAd(const std::string& kind) {
         showPrimary();
     }
   }, "ShowAd");
+  // A show that failed to start leaves nothing pending and nothing frozen.
+  if (!started && show_) endShow();
 }
 
 bool RewardedVideoManager::IsVideoReady() const {
@@ -115,16 +130,28 @@ bool RewardedVideoManager::IsVideoReady() const {
   return (ad && ad->isLoaded()) || p->secondary().isReady(ads->zorvoRewardedID);
 }
 
-void RewardedVideoManager::HandleUserEarnedReward() {
-  if (!GameSession::current().isRewarded) return;
-  Prefs::addInt(keys::Coins, kRewardCoins);
+void RewardedVideoManager::grant() {
+  if (!show_ || !GameSession::current().isRewarded) return;
   GameSession::current().isRewarded = false;
-  // The game does its part for the kind it asked for (the garage unlocks
-  // the car shown), then the scenes' listeners run.
-  std::string kind = std::move(askedKind_);
-  askedKind_.clear();
-  AdKitEvents::current().rewardEarned.raise(kind);
+  // The game pays for the kind it asked for (coins, the car chosen, the
+  // level's part), then the scenes' listeners run.
+  AdKitEvents::current().rewardEarned.raise(show_->kind);
   OnRewardGranted.invoke();
+}
+
+void RewardedVideoManager::HandleUserEarnedReward(const RewardedHandle& ad) {
+  if (!show_ || show_->secondary || show_->ad != ad) return;  // not a show of ours
+  grant();
+}
+
+void RewardedVideoManager::endShow() {
+  show_.reset();
+  GameSession::current().isRewarded = false;
+  releaseGame();
+}
+
+void RewardedVideoManager::endPrimaryShow(const RewardedHandle& ad) {
+  if (show_ && !show_->secondary && show_->ad == ad) endShow();
 }
 
 void RewardedVideoManager::freezeGame() {
@@ -139,29 +166,28 @@ void RewardedVideoManager::releaseGame() {
   freeze_.reset();
 }
 
-void RewardedVideoManager::HandleRewardedAdClosed() {
-  releaseGame();
+void RewardedVideoManager::HandleRewardedAdClosed(const RewardedHandle& ad) {
+  endPrimaryShow(ad);
   guardedStep(*this, [&] { RequestRewardBasedVideo(); }, "RequestRewardBasedVideo");
   RegisterEvents();
 }
 
 void RewardedVideoManager::onPlacementFinish(const std::string& placementId, SecondaryShowResult result) {
-  AdsDataManager* config = AdsDataManager::Instance.get();
-  if (config && placementId == config->zorvoRewardedID) releaseGame();
+  // Only the placement this manager showed, as it was named when the show
+  // started: an interstitial placement, or a video the controller showed,
+  // is none of its business.
+  if (!show_ || !show_->secondary || placementId != show_->placement) return;
   switch (result) {
     case SecondaryShowResult::Failed:
       logWarning("The ad did not finish due to an error.");
       break;
     case SecondaryShowResult::Skipped:
       break;
-    case SecondaryShowResult::Finished: {
-      // Only the rewarded placement pays: an interstitial placement that
-      // runs to its end while a request is pending is no watched reward.
-      AdsDataManager* ads = AdsDataManager::Instance.get();
-      if (ads && placementId == ads->zorvoRewardedID) HandleUserEarnedReward();
+    case SecondaryShowResult::Finished:
+      grant();
       break;
-    }
   }
+  endShow();
 }
 
 }  // namespace tr

@@ -2,10 +2,16 @@
 // unlock-car-by-video and the level's reward buttons record a reward kind
 // under "Reward" and call ShowAd(kind). The manager shows a video on the
 // network that the ad configuration's order ("AZ" / "ZA") names first when
-// it has one ready, else on the other; when the network reports the video
-// watched, it grants: 500 coins, then AdKitEvents::rewardEarned with the
-// kind asked for (the garage unlocks the car shown for "Car"). Each request
-// grants at most once (GameSession::isRewarded).
+// it has one ready, else on the other; when the network reports that video
+// watched, it raises AdKitEvents::rewardEarned with the kind asked for, and
+// the game pays what its button announced (the kit pays nothing itself).
+//
+// It answers only for a show it started: the kind, the network, the ad or
+// the placement are fixed when the show starts, so a report about another
+// ad (an interstitial, a video the controller showed) or a remote change of
+// the placement while it plays settles nothing. Every end of its show
+// (watched, skipped, failed, closed) ends the record and gives the frozen
+// game back; one show at a time, and each grants at most once.
 //
 // After every grant it raises OnRewardGranted; a scene listens through a
 // RewardGrantListener (the level applies "skip", "double" and "time" so).
@@ -14,6 +20,7 @@
 // (StartRewardedVideos). Every primary rewarded ad it is handed carries its
 // listeners exactly once; a closed video is replaced by a fresh one.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "ads/core/AdHandles.h"
@@ -29,8 +36,6 @@ class RewardedVideoManager : public Component, public SecondaryListener {
  public:
   TR_COMPONENT(RewardedVideoManager)
 
-  static constexpr int32_t kRewardCoins = 500;
-
   static inline SingleInstance<RewardedVideoManager> Instance;
   // Raised after each grant, when "Coins" (and the garage) are up to date.
   // Run-time listeners only: scenes reach it through RewardGrantListener.
@@ -39,7 +44,8 @@ class RewardedVideoManager : public Component, public SecondaryListener {
   void StartRewardedVideos();
   void RegisterEvents();
   // Asks for a video whose reward is `kind`; the scene-callable ShowAd()
-  // asks for one of no kind (the coins only).
+  // asks for one of no kind. Nothing happens while a show of this manager
+  // is on screen, or when no video is ready.
   void ShowAd(const std::string& kind);
   void ShowAd();
   // Whether ShowAd would show a video now (for the reward buttons' look).
@@ -56,15 +62,25 @@ class RewardedVideoManager : public Component, public SecondaryListener {
   }
 
  private:
-  void HandleUserEarnedReward();
-  void HandleRewardedAdClosed();
+  // The show this manager started and has not yet seen end.
+  struct Show {
+    std::string kind;
+    bool secondary = false;
+    std::string placement;  // the secondary placement shown
+    RewardedHandle ad;      // the primary ad shown
+  };
+  void grant();
+  void endShow();
+  void endPrimaryShow(const RewardedHandle& ad);
+  void HandleUserEarnedReward(const RewardedHandle& ad);
+  void HandleRewardedAdClosed(const RewardedHandle& ad);
   void RequestRewardBasedVideo();
   // While a video stands on screen the game underneath is frozen by an
   // AdStopGame object, as for interstitials; switched off when it ends.
   void freezeGame();
   void releaseGame();
   ObjectRef freeze_;
-  std::string askedKind_;       // the kind of the pending request
+  std::optional<Show> show_;
   bool listening_ = false;      // registered with the secondary network
   RewardedHandle registered_;   // the primary ad that carries our listeners
 };
