@@ -22,7 +22,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<Scheduler>(*time_);
   scenes_ = std::make_unique<SceneManager>(assetDir_ + "/scenes");
-  prefabs_ = std::make_unique<PrefabLibrary>(assetDir_ + "/prefabs");
+  prefabs_ = std::make_unique<PrefabLibrary>(assetDir_ + "/prefabs", options_.parsedDocuments);
 }
 
 Engine::~Engine() {
