@@ -49,8 +49,8 @@ TEST_F(SharedPrefabsTest, EnginesGivenOneStoreShareOneParseOfAFile) {
 TEST_F(SharedPrefabsTest, AFileChangedOnDiskIsParsedAgain) {
   writeCoin("first");
   EXPECT_EQ(coinLabelInFreshEngine(), "first");
-  writeCoin("second, longer");
-  EXPECT_EQ(coinLabelInFreshEngine(), "second, longer");
+  writeCoin("other");  // the same size, likely within the same file-clock tick
+  EXPECT_EQ(coinLabelInFreshEngine(), "other");
 }
 
 TEST_F(SharedPrefabsTest, ABrokenFileIsNotKeptAndEachEngineReportsIt) {
@@ -62,6 +62,20 @@ TEST_F(SharedPrefabsTest, ABrokenFileIsNotKeptAndEachEngineReportsIt) {
   EXPECT_EQ(documents->size(), 0u);
   writeCoin("mended");
   EXPECT_EQ(coinLabelInFreshEngine(), "mended");
+}
+
+// A file rewritten within one tick of the file clock, at the same size, is
+// still seen as changed: the bytes decide, not the file's times.
+TEST(SceneReload, ASceneRewrittenAtTheSameSizeLoadsItsNewContent) {
+  TestEngine t;
+  t.writeScene("S", {{"objects", {{{"name", "Aaaa"}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  ASSERT_NE(t.world().find("Aaaa"), nullptr);
+  t.writeScene("S", {{"objects", {{{"name", "Bbbb"}}}}});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  EXPECT_EQ(t.world().find("Aaaa"), nullptr);
+  EXPECT_NE(t.world().find("Bbbb"), nullptr);
 }
 
 }  // namespace

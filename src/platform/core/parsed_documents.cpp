@@ -1,32 +1,36 @@
 #include "platform/core/parsed_documents.h"
 
-#include <sys/stat.h>
+#include <functional>
+#include <string_view>
 
 #include "platform/core/scene_loader.h"
+#include "platform/core/scene_loader_json.h"
 
 namespace tr {
 
 std::shared_ptr<const nlohmann::json> ParsedDocuments::get(const std::string& path, std::string& error) {
-  struct stat st {};
-  const bool known = ::stat(path.c_str(), &st) == 0;
-  const long long mtimeNs = known ? (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec : 0;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = docs_.find(path);
-    if (known && it != docs_.end() && it->second.size == (long long)st.st_size && it->second.mtimeNs == mtimeNs &&
-        it->second.inode == (long long)st.st_ino)
-      return it->second.doc;
-  }
-  auto doc = std::make_shared<nlohmann::json>();
-  if (!SceneLoader::readJson(path, *doc, error)) {
+  // Reading and hashing the bytes costs a small part of parsing them, and
+  // unlike a file's times it cannot miss a rewrite within one clock tick.
+  std::string text;
+  if (!SceneLoader::readAssetFile(path, text, error)) {
     std::lock_guard<std::mutex> lock(mutex_);
     docs_.erase(path);
     return nullptr;
   }
-  if (known) {
+  const size_t hash = std::hash<std::string_view>{}(text);
+  {
     std::lock_guard<std::mutex> lock(mutex_);
-    docs_[path] = Entry{(long long)st.st_size, mtimeNs, (long long)st.st_ino, doc};
+    auto it = docs_.find(path);
+    if (it != docs_.end() && it->second.bytes == text.size() && it->second.hash == hash) return it->second.doc;
   }
+  auto doc = std::make_shared<nlohmann::json>();
+  if (!parseAssetJson(text, path, *doc, error)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    docs_.erase(path);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  docs_[path] = Entry{text.size(), hash, doc};
   return doc;
 }
 

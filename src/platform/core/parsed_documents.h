@@ -2,9 +2,9 @@
 // store: a process that starts engine after engine (tests, benchmarks, a
 // tool checking levels) reads and parses each prefab file once. Only the
 // immutable parse is shared; the objects built from it stay in each
-// engine's own world. A file that changed on disk since it was parsed
-// (size, modification time or inode differ) is read again, and a file that
-// fails to read or parse is not kept, so its error is reported afresh.
+// engine's own world. Each request reads the file; only bytes that differ
+// from the kept ones (by size and hash) are parsed again. A file that fails to read or parse is
+// not kept, so its error is reported afresh.
 #pragma once
 #include <map>
 #include <memory>
@@ -24,7 +24,8 @@ class ParsedDocuments {
 
  private:
   struct Entry {
-    long long size = -1, mtimeNs = 0, inode = 0;
+    size_t bytes = 0;  // the size and hash of the bytes the document was parsed from
+    size_t hash = 0;
     std::shared_ptr<const nlohmann::json> doc;
   };
   mutable std::mutex mutex_;
