@@ -20,6 +20,7 @@ from scenes import ads_core
 from scenes import promo
 from scenes import rewarded
 
+from scenes import modes
 from scenes import play
 from scenes import garage
 from scenes import sky_previews
@@ -37,7 +38,7 @@ def col(name):
     return PALETTE[name]
 
 
-LEVEL_BUTTONS = 500
+LEVEL_BUTTONS = max(m["levels"] for m in modes.MODES)
 # The garage cars, in the level scene's order; car 0 is free.
 CAR_PRICES = [0, 500, 1200, 2500, 4000, 6000]
 # Prefab of each garage car: the visual-only car models, in garage order.
@@ -373,7 +374,8 @@ def garage_panel():
     paint = obj("Paint", [rt(0, 132 + garage.BANNER_STRIP, 540, 72, (0.5, 0), (0.5, 0)), image(col("ui_panel"), 36)],
                 [label("Heading", "PAINT", rt(24, 0, 100, 40, (0, 0.5), (0, 0.5)), 28, col("ui_text_dim"), True, 3)]
                 + swatches)
-    notice = obj("NotEnoughCoins", [rt(0, 170, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
+    # Under the car name (which ends 158 px from the top), not over it.
+    notice = obj("NotEnoughCoins", [rt(0, 110, 560, 110), image(col("ui_danger"), 24, raycast=False)], [
         label("Message", "Not enough coins!", rt(0, 18, 520, 50), 40, bold=True),
         label("Hint", "Collect coins in the levels.", rt(0, -28, 520, 36), 28, "#ffe0dc"),
     ], active=False)
@@ -399,9 +401,11 @@ def settings_panel():
     return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
         label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
         label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
-        scheme_button("SteeringWheel", "STEERING\nWHEEL", -250, [call("Steering")] + close, 0),
-        scheme_button("Buttons", "BUTTONS", 0, [call("Tilt")] + close, 1),
-        scheme_button("TiltControl", "TILT", 250, [call("Arrow")] + close, 2),
+        # A scheme tapped, like NEXT SCHEME, stays on Settings: the tick and the
+        # line under the buttons show the choice; BACK closes.
+        scheme_button("SteeringWheel", "STEERING\nWHEEL", -250, [call("Steering")], 0),
+        scheme_button("Buttons", "BUTTONS", 0, [call("Tilt")], 1),
+        scheme_button("TiltControl", "TILT", 250, [call("Arrow")], 2),
         obj("Scheme", [rt(-140, -282, 460, 60, top), text("Controls: Steering wheel", 28, col("ui_text_dim")),
                        {"type": "ControlSchemeLabel"}]),
         button("NextScheme", "NEXT SCHEME", rt(240, -282, 260, 60, top), [call("ControlChecker")], size=28),
@@ -425,10 +429,7 @@ def rate_panel():
     ])], backdrop="#000000a0")
 
 
-MODES = [("CLASSIC", "500 levels", "From the start to the finish flag."),
-         ("LONG ROAD", "500 levels", "A longer way to each finish."),
-         ("CHECKPOINTS", "12 levels", "Take the checkpoint, then the finish."),
-         ("RACE", "20 levels", "Beat the rival cars to the finish.")]
+MODES = [(m["name"], "%d levels" % m["levels"], m["about"]) for m in modes.MODES]
 
 
 def mode_panel():
@@ -498,7 +499,8 @@ def sky_panel():
         cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
                                 sky_previews.preview(name, s),
-                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 30, bold=True)]))
+                                # 28 px (not 30): the longest name, MOUNTAINS, keeps a margin inside the card
+                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 28, bold=True)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,
@@ -525,8 +527,11 @@ TUTORIAL = [
     ("MODES", "Press SELECT to take the car on, then pick a mode. Finish levels to open the next mode."),
     ("LEVELS", "Pick a level from the grid; drag or scroll to see more. Each finish opens the next level."),
     ("SKIES", "Choose a sky: city, mountains, desert, meadows or night. The level loads under it."),
-    ("DRIVING", "Drive with the arrow keys or W A S D, brake with Space. Pick wheel, buttons or tilt in SETTINGS."),
-    ("COINS AND HITS", "Collect coins on the road. The second hit on a barrier fails the level, so take care!"),
+    # The ninth card is the last one the tutorial steps through: every key is named here.
+    ("DRIVING", "Arrow keys or W A S D drive; hold down to brake, then reverse. Space is the handbrake, "
+                "R puts the car back on the road, Esc pauses."),
+    ("COINS AND HITS", "Collect coins on the road. The HUD counts hits of 2: the second hit on a barrier, "
+                       "cone, barrel or crate fails the level."),
 ]
 
 
@@ -635,7 +640,7 @@ def garage_scene():
             "ButtnSoundOn": "@Canvas/SettingsPanel/Dialog/SoundOn",
             "ButtnSoundoff": "@Canvas/SettingsPanel/Dialog/SoundOff",
             "Select_btn": "@Canvas/LevelPanel/Next",
-            "modeSelection": ["@Canvas/ModePanel/Modes/Mode%d#Button" % i for i in range(4)],
+            "modeSelection": ["@Canvas/ModePanel/Modes/Mode%d#Button" % i for i in range(len(MODES))],
             "levelHandler": "@Canvas/LevelPanel/View/Content",
             "lowCashPanel": "@Canvas/GaragePanel/NotEnoughCoins",
             "cashText": "@Canvas/GaragePanel/TopBar/Coins/Amount#Text",

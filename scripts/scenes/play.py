@@ -1,5 +1,7 @@
 """Menu-scene content for playing comfortably: the back key."""
 
+from scenes import modes
+
 # Most specific first: an open dialog closes before its panel goes back.
 BACK_BUTTONS = [
     "Canvas/TutorialOverlay/Close",
@@ -61,8 +63,9 @@ def level_tile_views(n):
     return [locked, passed]
 
 
-MODE_NAMES = ["CLASSIC", "LONG ROAD", "CHECKPOINTS", "RACE"]
-MODE_RULES = ["", "Finish level 10 of CLASSIC", "Finish level 15 of LONG ROAD", "Finish level 12 of CHECKPOINTS"]
+MODE_NAMES = [m["name"] for m in modes.MODES]
+# Each mode opens once the one before it is finished up to its threshold.
+MODE_RULES = [""] + ["Finish level %d of %s" % (m["threshold"], m["name"]) for m in modes.MODES[:-1]]
 
 
 def mode_lock_view(i):
@@ -70,7 +73,10 @@ def mode_lock_view(i):
     if i == 0:
         return []
     return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31ff", 24)],
-             "children": [{"name": "Title", "components": [_rt(0, 130, 236, 44),
+             "children": [{"name": "Number", "components": [_rt(0, 144, 240, 36),
+                                                            {"type": "Text", "text": "MODE %d" % (i + 1),
+                                                             "fontSize": 28, "color": "#8a93ab", "bold": True}]},
+                          {"name": "Title", "components": [_rt(0, 110, 236, 44),
                                                            {"type": "Text", "text": MODE_NAMES[i],
                                                             "fontSize": 28, "color": "#8a93ab", "bold": True}]},
                           padlock("Padlock", 0, 50, 1.6),

@@ -1,5 +1,6 @@
-// tarmac-run --check-levels MODE[:FROM-TO]: drives every level of a mode
-// (or a range of them) on the autopilot and reports each one.
+// tarmac-run --check-levels MODE[:FROM-TO] [--driver human]: drives every
+// level of a mode (or a range of them) on the autopilot, or with the
+// human-paced driver, and reports each one, a row per level.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "level/LevelCheck.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "state/modes.h"
 
 namespace tr {
 namespace {
@@ -22,8 +24,8 @@ bool parseInt(std::string_view s, int& v) {
 bool parseRange(const std::string& arg, int& mode, int& from, int& to, std::string& error) {
   std::string_view s = arg;
   size_t colon = s.find(':');
-  if (!parseInt(s.substr(0, colon), mode) || mode < 0 || mode > 3) {
-    error = "--check-levels needs a mode 0..3, not '" + arg + "'";
+  if (!parseInt(s.substr(0, colon), mode) || !modes::find(mode)) {
+    error = "--check-levels needs a mode 0.." + std::to_string(modes::kCount - 1) + ", not '" + arg + "'";
     return false;
   }
   int last = GameManager::modeLastLevel(mode);
@@ -52,9 +54,11 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     return 2;
   }
   Log::setStderrLevel(LogLevel::Warning);
+  LevelCheckOptions check;
+  if (options.humanDriver) check.driver = CheckDriver::Human;
   int passed = 0, failed = 0;
   for (int level = from; level <= to; ++level) {
-    LevelCheckResult r = checkLevel(engine, mode, level);
+    LevelCheckResult r = checkLevel(engine, mode, level, check);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
     (r.complete ? passed : failed)++;

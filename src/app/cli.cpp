@@ -32,6 +32,8 @@ const char* cliUsage() {
          "                         after the start-up scene and the remote settings, and exit\n"
          "  --autoplay             the autopilot drives the level\n"
          "  --check-levels MODE[:FROM-TO]  (with --headless) drive every level of a mode and report\n"
+         "  --driver autopilot|human  who drives the level check: the autopilot (default) or a driver\n"
+         "                         held to a person's keys, reaction time and sight\n"
          "  --demo                 play the whole road from the start-up screen to the next level\n"
          "  --screenshot FILE      write the frame after --frames N as a PNG and exit\n"
          "  --ad-sim FILE          ad networks' fill, latency and video length from a JSON file (or $TR_AD_SIM)\n"
@@ -40,6 +42,7 @@ const char* cliUsage() {
 }
 
 bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
+  bool driverGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& v) {
@@ -108,6 +111,14 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
     } else if (a == "--check-levels") {
       if (!value(v)) return false;
       o.checkLevels = v;
+    } else if (a == "--driver") {
+      if (!value(v)) return false;
+      if (v != "human" && v != "autopilot") {
+        error = "--driver takes human or autopilot, not '" + v + "'";
+        return false;
+      }
+      o.humanDriver = v == "human";
+      driverGiven = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--ad-sim") {
@@ -128,6 +139,10 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
   }
   if (o.checkLevels && !o.headless) {
     error = "--check-levels runs with --headless";
+    return false;
+  }
+  if (driverGiven && !o.checkLevels) {
+    error = "--driver goes with --check-levels";
     return false;
   }
   return true;

@@ -20,6 +20,7 @@ struct CliOptions {
   bool help = false;
   bool autoplay = false;
   std::optional<std::string> checkLevels;  // MODE[:FROM-TO]
+  bool humanDriver = false;                // --driver human: the level check drives at a person's pace
   bool demo = false;
   std::optional<std::string> screenshot;
   std::optional<std::string> adSim;            // ad simulation file

@@ -7,8 +7,11 @@
 
 #include "level/GameManager.h"
 #include "level/LevelLayout.h"
+#include "level/PlayerCarInput.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
 
 namespace tr {
 TR_REGISTER(CarRecovery)
@@ -16,14 +19,49 @@ TR_REGISTER(CarRecovery)
 void CarRecovery::reflect(TypeBuilder<CarRecovery>& t) {
   t.field("layout", &CarRecovery::layout)
       .field("fallDepth", &CarRecovery::fallDepth)
-      .field("passRadius", &CarRecovery::passRadius);
+      .field("passRadius", &CarRecovery::passRadius)
+      .field("stuckHint", &CarRecovery::stuckHint)
+      .field("stuckSeconds", &CarRecovery::stuckSeconds)
+      .op("Recover", &CarRecovery::Recover);
+}
+
+void CarRecovery::Recover() {
+  GameManager* gm = GameManager::Instance.get();
+  GameObject* car = gm ? gm->activeCar().get() : nullptr;
+  if (!car || !car->activeInHierarchy() || GameManager::levelComplete || GameManager::levelFail) return;
+  if (!layout || layout->route().empty()) {
+    // No route to go back to: at least stand the car on its wheels.
+    if (auto* v = car->getComponent<VehicleController>()) v->recover();
+    return;
+  }
+  putBack(*car);
+}
+
+void CarRecovery::showHint(bool shown) {
+  if (GameObject* h = stuckHint.get(); h && h->activeSelf() != shown) h->setActive(shown);
+}
+
+void CarRecovery::watchStuck(GameObject& car, float dt) {
+  Vec3 p = car.transform().position();
+  bool flipped = (car.transform().rotation() * kUp).y < 0.3f;
+  bool trying = PlayerCarInput::askedThrottle() != 0;
+  if (glm::length(p - stuckPlace_) > 1.5f || (!trying && !flipped) || GameManager::levelComplete ||
+      GameManager::levelFail) {
+    stuckPlace_ = p;
+    stuckFor_ = 0;
+  } else {
+    stuckFor_ += dt;
+  }
+  showHint(stuckFor_ >= stuckSeconds);
 }
 
 void CarRecovery::fixedUpdate() {
   LevelLayout* l = layout.get();
   GameManager* gm = GameManager::Instance.get();
   GameObject* car = gm ? gm->activeCar().get() : nullptr;
-  if (!l || !car || !car->activeInHierarchy() || l->route().empty()) return;
+  if (!car || !car->activeInHierarchy()) return;
+  watchStuck(*car, Time::current() ? Time::current()->fixedDeltaTime() : 0.02f);
+  if (!l || l->route().empty()) return;
   const std::vector<Vec3>& route = l->route();
   Vec3 p = car->transform().position();
   // Passing: the furthest of the next few points the car is near (so a
@@ -34,7 +72,13 @@ void CarRecovery::fixedUpdate() {
   }
   float lowest = route[0].y;
   for (const Vec3& r : route) lowest = std::min(lowest, r.y);
-  if (p.y < lowest - fallDepth) putBack(*car);
+  if (p.y < lowest - fallDepth) {
+    char where[96];
+    std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    logWarning(std::string("the car fell out of the world at ") + where + "; put back at route point " +
+               std::to_string(lastPassed_));
+    putBack(*car);
+  }
 }
 
 void CarRecovery::putBack(GameObject& car) {
@@ -46,10 +90,9 @@ void CarRecovery::putBack(GameObject& car) {
   if (glm::length(dir) < 1e-3f) dir = kForward;
   Quat q = glm::quatLookAtLH(glm::normalize(dir), kUp);  // +z along the route
   ++recoveries_;
-  const Vec3 fell = car.transform().position();
-  char where[96];
-  std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", fell.x, fell.y, fell.z);
-  logWarning(std::string("the car fell out of the world at ") + where + "; put back at route point " + std::to_string(k));
+  stuckFor_ = 0;
+  stuckPlace_ = at;
+  showHint(false);
   Vec3 spot = at + Vec3(0, 0.05f, 0);
   if (auto* body = car.getComponent<RigidBody>()) {
     body->moveTo(spot, q);

@@ -18,6 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
+#include "state/game_flow.h"
 #include "state/modes.h"
 #include "state/ControlScheme.h"
 #include "state/pref_keys.h"
@@ -131,8 +132,10 @@ void GameManager::LevelActivator() {
   GameObject* car = storedCar();
   if (car) car->setActive(true);
   activeCar_ = car;
-  int m = Prefs::getInt(keys::Mode);
-  if (m != 0 && m != 1) return;  // modes 2 and 3: the scene carries the content
+  reapplyLevelPaint();
+  const ModeInfo* mode = modes::find(Prefs::getInt(keys::Mode));
+  if (!mode || !modes::drivesRoadLevel(mode->kind)) return;  // circuits: LevelLayout builds them
+  const bool longRoad = mode->kind == ModeKind::LongRoad;
 
   const PrefabRef* picked = storedLevelObject(Mode1Level, *this, "Mode1Level");
   if (!picked) return;
@@ -146,9 +149,9 @@ void GameManager::LevelActivator() {
   copy->setActive(true);
   activeLevel_ = copy;
 
-  // Mode 0 reads the copy's spawn, mode 1 the template's: both stand at the same place.
-  const char* spawnName = m == 0 ? "Spawn_Point" : "Spawn_Point1";
-  GameObject* spawn = (m == 0 ? copy : tpl)->findChild(spawnName);
+  // The classic road reads the copy's spawn, the long road the template's: both stand at the same place.
+  const char* spawnName = longRoad ? "Spawn_Point1" : "Spawn_Point";
+  GameObject* spawn = (longRoad ? tpl : copy)->findChild(spawnName);
   if (!spawn) {
     logError("level object '" + ref.name + "' has no child \"" + spawnName + "\"; the car stays where it is");
   } else if (car) {
@@ -277,23 +280,46 @@ void GameManager::NotifactionWait() {
   if (GameObject* n = Notifaction.get()) n->setActive(false);
 }
 
+// The body materials of car position i that the level's paint colours, in
+// a fixed order: the "body" renderers' material on the one-material cars
+// (0-2), their "bodycolor" materials on the others.
+std::vector<Material*> GameManager::paintedMaterials(size_t i) const {
+  std::vector<Material*> out;
+  GameObject* car = i < playerCars.size() ? playerCars[i].get() : nullptr;
+  if (!car || !car->activeInHierarchy()) return out;
+  for (MeshRenderer* r : car->getComponentsInChildren<MeshRenderer>(false)) {
+    if (r->gameObject().name().find("body") == std::string::npos) continue;
+    if (i < 3) {
+      if (Material* m = r->material()) out.push_back(m);
+    } else {
+      for (Material* m : r->materialInstances())
+        if (m && m->name.find("bodycolor") != std::string::npos) out.push_back(m);
+    }
+  }
+  return out;
+}
+
 void GameManager::PlayerBody() {
   auto randomColor = [] {
     float h = Random::value(), s = Random::value(), v = Random::value();
     return colorFromHsv(h, s, v);
   };
+  std::vector<std::vector<Color>>& kept = GameFlow::levelPaint;
   for (size_t i = 0; i < playerCars.size(); ++i) {
-    GameObject* car = playerCars[i].get();
-    if (!car || !car->activeInHierarchy()) continue;
-    for (MeshRenderer* r : car->getComponentsInChildren<MeshRenderer>(false)) {
-      if (r->gameObject().name().find("body") == std::string::npos) continue;
-      if (i < 3) {
-        if (Material* m = r->material()) m->color = randomColor();
-      } else {
-        for (Material* m : r->materialInstances())
-          if (m && m->name.find("bodycolor") != std::string::npos) m->color = randomColor();
-      }
-    }
+    std::vector<Material*> ms = paintedMaterials(i);
+    if (ms.empty()) continue;
+    if (kept.size() < playerCars.size()) kept.resize(playerCars.size());
+    kept[i].clear();
+    for (Material* m : ms) kept[i].push_back(m->color = randomColor());
+  }
+}
+
+void GameManager::reapplyLevelPaint() {
+  const std::vector<std::vector<Color>>& kept = GameFlow::levelPaint;
+  for (size_t i = 0; i < playerCars.size() && i < kept.size(); ++i) {
+    if (kept[i].empty()) continue;
+    std::vector<Material*> ms = paintedMaterials(i);
+    for (size_t k = 0; k < ms.size() && k < kept[i].size(); ++k) ms[k]->color = kept[i][k];
   }
 }
 

@@ -22,6 +22,7 @@ namespace tr {
 class Animation;
 class AudioSource;
 class ItemManager;
+class Material;
 class ParticleSystem;
 class Text;
 
@@ -116,6 +117,8 @@ class GameManager : public Component {
   GameObject* storedCar() const;
   void setCarKinematic(bool kinematic);
   void prepareCoinGroups(GameObject& level);
+  std::vector<Material*> paintedMaterials(size_t carPosition) const;
+  void reapplyLevelPaint();
 
   ObjectRef activeLevel_;
   ObjectRef activeCar_;

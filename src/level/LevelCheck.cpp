@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "level/CarRecovery.h"
 #include "level/GameManager.h"
+#include "level/HumanDriver.h"
 #include "level/Player_Colliders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
 #include "state/modes.h"
@@ -14,11 +18,17 @@
 
 namespace tr {
 
+std::vector<std::string> LevelCheckResult::fields() const {
+  return {"hits " + std::to_string(hits), "coins " + std::to_string(coins),
+          "recoveries " + std::to_string(recoveries)};
+}
+
 std::string LevelCheckResult::line() const {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "mode %d level %d: %s in %.1f s, hits %d, coins %d", mode, level,
-                complete ? "complete" : "failed", seconds, hits, coins);
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "mode %d level %d: %s in %.1f s", mode, level, complete ? "complete" : "failed",
+                seconds);
   std::string s = buf;
+  for (const std::string& f : fields()) s += ", " + f;
   if (!complete && !why.empty()) s += " (" + why + ")";
   return s;
 }
@@ -40,9 +50,18 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
   double lastMove = start;
   bool placed = false;
   const int maxFrames = int(std::ceil(options.maxSeconds / 0.02)) + 2;
+  const bool human = options.driver == CheckDriver::Human;
+  HumanDriver driver(options.human);
+  Input::reset();
   for (int f = 0; f < maxFrames; ++f) {
-    for (auto* v : engine.world().findObjectsOfType<VehicleController>()) v->autopilot = true;
+    if (human) {
+      DriverView view;
+      if (driver.look(engine.world(), view)) driver.drive(engine.time().time(), view);
+    } else {
+      for (auto* v : engine.world().findObjectsOfType<VehicleController>()) v->autopilot = true;
+    }
     engine.frame(0.02);
+    Input::beginFrame();  // as the window's backend does: this frame's key edges are spent
     double now = engine.time().time();
     r.seconds = now - start;
     GameManager* gm = GameManager::Instance.get();
@@ -51,14 +70,20 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
       break;
     }
     GameObject* car = gm->activeCar().get();
-    if (auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr) r.hits = 3 - pc->hit;
+    if (auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr) r.hits = pc->countedHits();
+    if (auto* rec = engine.world().findObjectOfType<CarRecovery>()) r.recoveries = rec->recoveries();
     r.coins = Prefs::getInt(keys::Coins) - coinsBefore;
     if (GameManager::levelComplete) {
       r.complete = true;
       break;
     }
     if (gm->LevelFailedPanel && gm->LevelFailedPanel->activeSelf()) {
-      r.why = r.hits >= 2 ? "two hits" : "a rival reached the finish first";
+      r.why = "a rival reached the finish first";
+      if (r.hits >= 2) {
+        auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr;
+        r.why = "two hits";
+        if (pc && !pc->lastHitName().empty()) r.why += ", the second on " + pc->lastHitName();
+      }
       break;
     }
     if (r.seconds >= options.maxSeconds) {
@@ -81,6 +106,8 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
       }
     }
   }
+  driver.release();
+  Input::reset();
   return r;
 }
 

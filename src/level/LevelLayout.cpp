@@ -11,6 +11,7 @@
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/graphic.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 #include "state/stored_level.h"
 
@@ -32,13 +33,9 @@ void LevelLayout::reflect(TypeBuilder<LevelLayout>& t) {
 void LevelLayout::awake() {
   registerLevelGenerator();
   wireCars();
-  int mode = Prefs::getInt(keys::Mode);
-  if (Text* t = objectiveLabel.get()) {
-    static const char* lines[] = {"REACH THE FINISH", "LONG ROAD TO THE FINISH", "TAKE EVERY CHECKPOINT",
-                                  "BEAT THE RIVALS"};
-    t->setText(mode >= 0 && mode <= 3 ? lines[mode] : "");
-  }
-  if (mode == 2 || mode == 3) buildLayout(mode);
+  const ModeInfo* mode = modes::find(Prefs::getInt(keys::Mode));
+  if (Text* t = objectiveLabel.get()) t->setText(mode ? mode->objective : "");
+  if (mode && !modes::drivesRoadLevel(mode->kind)) buildLayout(mode->kind);
 }
 
 void LevelLayout::wireCars() {
@@ -57,9 +54,10 @@ void LevelLayout::wireCars() {
   }
 }
 
-void LevelLayout::buildLayout(int mode) {
-  std::vector<PrefabRef>& list = mode == 2 ? mode2Layouts : mode3Layouts;
-  const PrefabRef* picked = storedLevelObject(list, *this, mode == 2 ? "mode2Layouts" : "mode3Layouts");
+void LevelLayout::buildLayout(ModeKind kind) {
+  const bool race = kind == ModeKind::Race;
+  std::vector<PrefabRef>& list = race ? mode3Layouts : mode2Layouts;
+  const PrefabRef* picked = storedLevelObject(list, *this, race ? "mode3Layouts" : "mode2Layouts");
   if (!picked) return;
   const PrefabRef& ref = *picked;
   GameObject* tpl = ref.get();
@@ -100,7 +98,7 @@ void LevelLayout::handOver() {
   if (!r) {
     logError("the level has no LevelRoute; the autopilot has nothing to drive");
   } else {
-    route_ = r->worldRoute(mode == 1);
+    route_ = r->worldRoute(modes::is(mode, ModeKind::LongRoad));
     if (auto* v = car->getComponent<VehicleController>()) v->setRoute(route_);
   }
   if (GameObject* fw = fireworks.get(); fw && level)

@@ -16,6 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/prefab_ref.h"
 #include "platform/core/reflect.h"
+#include "state/modes.h"
 
 namespace tr {
 
@@ -46,7 +47,7 @@ class LevelLayout : public Component {
 
  private:
   void wireCars();
-  void buildLayout(int mode);
+  void buildLayout(ModeKind kind);
   void handOver();
   ObjectRef layout_;
   std::vector<Vec3> route_;

@@ -95,7 +95,7 @@ void GameManager::LevelUnlock() {
   if (threshold >= 0 && L >= threshold) {
     int before = Prefs::getInt(keys::ModeUnlocked);
     int after = Prefs::addInt(keys::ModeUnlocked, 1);
-    if (m == 0) logDebug("ModeUnlocked " + std::to_string(before) + " -> " + std::to_string(after));
+    if (modes::is(m, ModeKind::Classic)) logDebug("ModeUnlocked " + std::to_string(before) + " -> " + std::to_string(after));
   }
 }
 

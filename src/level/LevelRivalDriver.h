@@ -2,6 +2,12 @@
 // it waits `startDelay` seconds, cruises, slows for corners, and stops when
 // the level is complete or while the pause panel stands. Points are in the
 // space of the car's parent (the race layout).
+//
+// A kinematic car would shove the player's car aside like a wall, so the
+// rival steers round it: with the player's car ahead within `lookAhead`
+// metres and less than `clearance` to the side of its way, it moves over
+// to the other side (up to `sidestep` metres off its lane) and, if still
+// about to touch, holds back to the player's speed.
 #pragma once
 #include <vector>
 
@@ -20,6 +26,9 @@ class LevelRivalDriver : public Component {
   float cornerSpeed = 5;
   float acceleration = 2.6f;
   float startDelay = 1;
+  float lookAhead = 14;   // metres ahead it watches for the player's car
+  float clearance = 3.2f; // metres beside its way it keeps clear
+  float sidestep = 2.5f;  // metres it moves off its lane at most
 
   const RouteMotion& motion() const { return motion_; }
 
@@ -29,9 +38,12 @@ class LevelRivalDriver : public Component {
 
  private:
   void place();
+  // Eases the sidestep and the speed for the player's car ahead.
+  void giveWay(float dt);
   RouteMotion motion_;
   float clock_ = 0;
   float wheelAngle_ = 0;
+  float offset_ = 0;  // metres to the right of its lane (ground plane)
   std::vector<ObjectRef> wheels_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/CarRecovery.h"
 #include "level/GameManager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -47,7 +48,13 @@ float PlayerCarInput::askedThrottle() {
 }
 
 void PlayerCarInput::update() {
-  if (VehicleController* v = car(); v && Input::keyDown(Key::R)) v->recover();
+  VehicleController* v = car();
+  if (!v || !Input::keyDown(Key::R)) return;
+  // Back on the road at the last route point passed, where the level has one.
+  if (auto* recovery = gameObject().getComponent<CarRecovery>())
+    recovery->Recover();
+  else
+    v->recover();
 }
 
 void PlayerCarInput::fixedUpdate() {

@@ -1,6 +1,7 @@
 // The player's controls as the input source of the level's car. Each fixed
 // step, unless the car's autopilot drives, it reads the keyboard (arrows /
-// W A S D, Space = handbrake, R = set a flipped car upright) and the
+// W A S D, Space = handbrake, R = back on the road: CarRecovery beside it
+// puts the car at the last route point passed) and the
 // on-screen controls of the scheme the two shared steering flags choose
 // (wheel, arrow buttons or tilt; pedals in every scheme), and writes the
 // car's throttle, steer and brake.

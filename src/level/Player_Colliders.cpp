@@ -11,6 +11,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
@@ -26,6 +27,10 @@ bool tagIn(const std::string& tag, std::initializer_list<const char*> tags) {
 
 void Player_Colliders::reflect(TypeBuilder<Player_Colliders>& t) {
   t.field("hit", &Player_Colliders::hit).field("totalHitTaxt", &Player_Colliders::totalHitTaxt);
+}
+
+void Player_Colliders::start() {
+  if (Text* t = totalHitTaxt.get()) t->setText(counterText());
 }
 
 void Player_Colliders::onCollisionEnter(const Contact& c) {
@@ -63,16 +68,17 @@ void Player_Colliders::onTriggerStay(const Contact& c) {
 }
 
 void Player_Colliders::hitRule(const Contact& c) {
+  lastHit_ = c.otherObject ? c.otherObject->name() : std::string();
   hit -= 1;
-  if (Text* t = totalHitTaxt.get()) t->setText(std::to_string(hit));
   GameManager* gm = GameManager::Instance.get();
   if (gm)
     gm->Hiting();
   else
     logError("no live GameManager");
-  if (a > 1) return;
+  if (a >= kFailingHit) return;
   a += 1;
-  if (a != 2) return;
+  if (Text* t = totalHitTaxt.get()) t->setText(counterText());
+  if (a != kFailingHit) return;
   GameObject* other = c.otherObject.get();
   MeshRenderer* r = other ? other->getComponent<MeshRenderer>() : nullptr;
   if (r && r->material())
@@ -92,7 +98,7 @@ void Player_Colliders::finishRule(const Contact& c) {
     gm->LevelComplete();
   else
     logError("no live GameManager");
-  if (Prefs::getInt(keys::Mode) == 2)
+  if (modes::is(Prefs::getInt(keys::Mode), ModeKind::Checkpoints))
     if (GameObject* other = c.otherObject.get()) other->setActive(false);
 }
 

@@ -4,6 +4,7 @@
 // that carries the rigid body and the vehicle controller.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -15,12 +16,19 @@ class Text;
 class Player_Colliders : public Component {
  public:
   TR_COMPONENT(Player_Colliders)
-  int32_t hit = 3;      // shown to the player; 1 off at every hit
-  Ref<Text> totalHitTaxt;
+  int32_t hit = 3;      // 1 off at every hit (stored by older scenes; the HUD shows countedHits)
+  Ref<Text> totalHitTaxt;  // the HUD counter: "<hits taken> of 2"
 
-  // Hits that counted toward failing (at most 2).
+  // The hit that fails the level.
+  static constexpr int kFailingHit = 2;
+  // Hits that counted toward failing (at most kFailingHit).
   int countedHits() const { return a; }
+  // What the HUD counter reads: "0 of 2" before any hit.
+  std::string counterText() const { return std::to_string(a) + " of " + std::to_string(kFailingHit); }
+  // The name of what the car hit last ("" before any hit).
+  const std::string& lastHitName() const { return lastHit_; }
 
+  void start() override;
   void onCollisionEnter(const Contact& c) override;
   void onTriggerEnter(const Contact& c) override;
   void onTriggerStay(const Contact& c) override;
@@ -31,6 +39,7 @@ class Player_Colliders : public Component {
   void finishRule(const Contact& c);
   void pickupRule(const Contact& c);
   int32_t a = 0;
+  std::string lastHit_;
 };
 
 }  // namespace tr

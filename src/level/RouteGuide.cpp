@@ -26,7 +26,12 @@ namespace {
 Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 }  // namespace
 
-float RouteGuide::metresLeft() const { return std::max(0.f, finishAlong_ - carAlong_); }
+float RouteGuide::metresLeft() const { return metresLeft_; }
+
+float RouteGuide::toFinish(Vec3 car) const {
+  // Along the road, either way; but never less than the straight way there.
+  return std::max(std::abs(finishAlong_ - carAlong_), glm::length(flat(finishPoint_) - flat(car)));
+}
 
 float RouteGuide::project(Vec3 p, size_t from, size_t to, size_t* segment) const {
   const std::vector<Vec3>& r = layout->route();
@@ -63,10 +68,13 @@ void RouteGuide::prepare() {
   cumulative_.assign(r.size(), 0.f);
   for (size_t i = 1; i < r.size(); ++i) cumulative_[i] = cumulative_[i - 1] + glm::length(flat(r[i]) - flat(r[i - 1]));
   finishAlong_ = cumulative_.empty() ? 0 : cumulative_.back();
+  finishPoint_ = r.empty() ? Vec3(0) : r.back();
   GameManager* gm = GameManager::Instance.get();
   GameObject* level = layout->activeLayout() ? layout->activeLayout().get() : gm ? gm->activeLevel().get() : nullptr;
-  if (GameObject* finish = level ? level->findChild("Finish") : nullptr)
-    finishAlong_ = project(finish->transform().position(), 0, r.size(), nullptr);
+  if (GameObject* finish = level ? level->findChild("Finish") : nullptr) {
+    finishPoint_ = finish->transform().position();
+    finishAlong_ = project(finishPoint_, 0, r.size(), nullptr);
+  }
 }
 
 void RouteGuide::update() {
@@ -99,13 +107,16 @@ void RouteGuide::update() {
     carAlong_ = along;
     segment_ = seg;
   }
-  Vec2 to = flat(pointAt(carAlong_ + lookAhead)) - flat(ct.position());
+  // Within a look-ahead of the finish (or past it), the finish itself.
+  Vec3 aim = carAlong_ + lookAhead >= finishAlong_ ? finishPoint_ : pointAt(carAlong_ + lookAhead);
+  Vec2 to = flat(aim) - flat(ct.position());
   Vec3 f = ct.forward();
   Vec2 fwd = glm::length(flat(f)) > 1e-3f ? glm::normalize(flat(f)) : Vec2(0, 1);
   Vec2 right(fwd.y, -fwd.x);  // the car's +x in the ground plane
   if (glm::length(to) > 0.5f) arrowDegrees_ = -glm::degrees(std::atan2(glm::dot(to, right), glm::dot(to, fwd)));
   if (auto* rt = arrow->getComponent<RectTransform>()) rt->rotation = arrowDegrees_;
-  if (Text* t = distanceLabel.get()) t->setText(std::to_string(int(std::lround(metresLeft()))) + " m");
+  metresLeft_ = toFinish(ct.position());
+  if (Text* t = distanceLabel.get()) t->setText(std::to_string(int(std::lround(metresLeft_))) + " m");
 }
 
 }  // namespace tr

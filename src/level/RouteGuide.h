@@ -1,6 +1,9 @@
 // Shows the player the way: a HUD arrow that points along the level's
 // route a little ahead of the car (turned relative to the car's heading),
-// and the distance left to the finish along the route, in metres.
+// and the distance left to the finish along the route, in metres. Near the
+// finish, and past it (a car that went round the gate into the road's
+// closed end), the arrow points at the finish itself and the distance is
+// at least the way back to it: never "0 m" away from the finish.
 #pragma once
 #include <vector>
 
@@ -37,11 +40,14 @@ class RouteGuide : public Component {
   // segment `from` on (all segments when from = 0 and wide).
   float project(Vec3 p, size_t from, size_t to, size_t* segment) const;
   Vec3 pointAt(float along) const;
+  float toFinish(Vec3 car) const;
   void prepare();
   bool prepared_ = false;
   std::vector<float> cumulative_;  // distance along the route at each point
   size_t segment_ = 0;
   float carAlong_ = 0, finishAlong_ = 0, arrowDegrees_ = 0;
+  Vec3 finishPoint_{0};
+  float metresLeft_ = 0;
 };
 
 }  // namespace tr

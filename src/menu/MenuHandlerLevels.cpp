@@ -2,6 +2,7 @@
 // are open (read from the stored progress at the moment of use), the level
 // grid, the sky choice and the timed load of the level scene.
 #include <algorithm>
+#include <string_view>
 
 #include "menu/LevelButtonIdentifier.h"
 #include "menu/LevelGrid.h"
@@ -150,8 +151,9 @@ void MenuHandler::_DisableSkySelection() {
 
 void MenuHandler::chooseSky(const char* key) {
   // Stored before the wait: a sky pressed and the app closed within the
-  // three seconds keeps the new key. The other sky keys stay as they are.
-  Prefs::setInt(key, 1);
+  // three seconds keeps the new key. The other four go to 0, so the level
+  // shows the sky chosen last, not whichever key it reads last.
+  for (const char* sky : keys::Skies) Prefs::setInt(sky, std::string_view(sky) == key ? 1 : 0);
   setShown(Loading, true);
   setShown(sky_Selection, false);
   startRoutine(LevelLoading());

@@ -8,6 +8,7 @@ namespace tr {
 TR_RESET_ON_ENGINE_START(GameFlow) {
   GameFlow::isModePanel = false;
   GameFlow::paintPanelOwner.reset();
+  GameFlow::levelPaint.clear();
 }
 
 void GameFlow::closePaintPanel() {

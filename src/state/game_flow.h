@@ -4,6 +4,9 @@
 #pragma once
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+#include <vector>
 
 namespace tr {
 
@@ -19,6 +22,12 @@ class GameFlow {
   static inline Ref<Component> paintPanelOwner;
   // Closes the level's paint panel, if a level with one is loaded.
   static void closePaintPanel();
+
+  // The level's NEW COLOURS paint of this run: for each car position (the
+  // level's car list), the body colours in the order the level painted them
+  // (empty = not repainted). A restart, or the next level, paints the car
+  // the same again, as the garage's paint lasts the run.
+  static inline std::vector<std::vector<Color>> levelPaint;
 };
 
 }  // namespace tr

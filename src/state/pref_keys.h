@@ -32,6 +32,9 @@ inline constexpr const char* Mountains = "Mountains";
 inline constexpr const char* Desert = "Desert";
 inline constexpr const char* Meadows = "Meadows";
 inline constexpr const char* Night = "Night";
+// The five sky keys, in the sky panel's order: the chosen sky's key is 1,
+// the other four 0.
+inline constexpr const char* Skies[] = {City, Mountains, Desert, Meadows, Night};
 inline constexpr const char* Enviornment = "Enviornment";  // int: 1 = free drive
 inline constexpr const char* Privacy = "Privacy";          // int: 1 = consent given
 inline constexpr const char* Pause = "Pause";

@@ -34,22 +34,25 @@ class ContactsTest : public LevelFixture {
   Player_Colliders* rules = nullptr;
 };
 
-TEST_F(ContactsTest, TheSecondHitPaintsRedAndFailsTheThirdOnlyCountsDown) {
+// The HUD counts hits taken of the two the rule allows.
+TEST_F(ContactsTest, TheHudCountsHitsOfTwoTheSecondPaintsRedAndFailsTheThirdChangesNothing) {
   loadWithCar();
+  step(1);  // the car's first frame writes the counter
+  EXPECT_EQ(hitLabel(), "0 of 2") << "before any hit";
   GameObject* a = makeThing("BarrierA", "Barrier", false);
   GameObject* b = makeThing("BarrierB", "obsticle", false);
   GameObject* c = makeThing("BarrierC", "GameOver", false);
   Color before = colourOf(b);
 
   rules->onCollisionEnter(contactWith(*a));
-  EXPECT_EQ(hitLabel(), "2");
+  EXPECT_EQ(hitLabel(), "1 of 2");
   EXPECT_TRUE(active("Canvas/HitFlash"));
   EXPECT_FALSE(active("Canvas/FailPanel"));
   EXPECT_FALSE(GameManager::levelFail);
   EXPECT_EQ(colourOf(b), before);
 
   rules->onCollisionEnter(contactWith(*b));
-  EXPECT_EQ(hitLabel(), "1");
+  EXPECT_EQ(hitLabel(), "2 of 2");
   EXPECT_EQ(colourOf(b), Color(1, 0, 0, 1));
   EXPECT_NE(colourOf(a), Color(1, 0, 0, 1)) << "only the object of the failing hit is painted";
   EXPECT_TRUE(GameManager::levelFail);
@@ -57,7 +60,7 @@ TEST_F(ContactsTest, TheSecondHitPaintsRedAndFailsTheThirdOnlyCountsDown) {
 
   obj("Canvas/FailPanel")->setActive(false);
   rules->onTriggerEnter(contactWith(*c));  // a hit by trigger counts the same
-  EXPECT_EQ(hitLabel(), "0");
+  EXPECT_EQ(hitLabel(), "2 of 2") << "the count stops at the failing hit";
   EXPECT_FALSE(active("Canvas/FailPanel")) << "the third hit does not fail again";
   EXPECT_NE(colourOf(c), Color(1, 0, 0, 1));
   EXPECT_EQ(rules->countedHits(), 2);

@@ -192,5 +192,25 @@ TEST_F(ControlsTest, PlayerBodyRepaintsOnlyTheBodiesOfActiveCars) {
   EXPECT_EQ(colours(0, "body_main")[0], grey) << "car 0 is not active";
 }
 
+// NEW COLOURS paints the car for the run: a restart shows the same paint.
+TEST_F(ControlsTest, TheLevelsNewPaintIsKeptOnRestart) {
+  Prefs::setInt(keys::Color, 3);
+  load();
+  auto colours = [&] {
+    std::vector<Color> out;
+    for (Material* m : car(3)->findChild("body_main")->getComponent<MeshRenderer>()->materialInstances())
+      out.push_back(m->color);
+    return out;
+  };
+  const std::vector<Color> before = colours();
+  Random::seed(7);
+  gm().PlayerBody();
+  const std::vector<Color> painted = colours();
+  ASSERT_NE(painted, before);
+  gm().RestartLevel();
+  step(2);
+  EXPECT_EQ(colours(), painted) << "the restarted level keeps the paint";
+}
+
 }  // namespace
 }  // namespace tr::test

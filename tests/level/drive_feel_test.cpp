@@ -95,6 +95,24 @@ TEST_F(DriveFeel, LiftingOffTheGasSlowsTheCarToAStop) {
   EXPECT_FALSE(vc->brake) << "coasting is not the brake pedal";
 }
 
+// The brake key held: it brakes the rolling car, and once the car comes to
+// rest it reverses within 0.3 s, without letting go.
+TEST_F(DriveFeel, TheBrakeKeyHeldStopsTheCarThenReversesWithinAThirdOfASecond) {
+  ASSERT_NO_FATAL_FAILURE(placeOnOpenGrass());
+  Input::setKey(Key::Up, true);
+  t.frames(75);
+  Input::setKey(Key::Up, false);
+  ASSERT_GT(vc->currentSpeed(), 5.f);
+  Input::setKey(Key::Down, true);
+  int frame = 0;
+  while (vc->currentSpeed() > 0.05f && frame < 500) t.frames(1), ++frame;
+  ASSERT_LT(frame, 500) << "the brake stops the car";
+  int atRest = frame;
+  while (vc->currentSpeed() > -0.3f && frame < atRest + 100) t.frames(1), ++frame;
+  EXPECT_LE((frame - atRest) * 0.02, 0.3) << "seconds from rest to rolling backwards";
+  Input::setKey(Key::Down, false);
+}
+
 TEST_F(DriveFeel, TheRouteGuideFindsTheCarAgainWhereverItComesBackOnTheRoad) {
   auto* guide = t.world().findObjectOfType<RouteGuide>();
   ASSERT_NE(guide, nullptr);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "level/HumanDriver.h"
 #include "level/LevelCheck.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 
 namespace tr::test {
 namespace {
@@ -38,6 +40,57 @@ TEST(LevelCheckSample, TheAutopilotCompletesALevelOfEveryMode) {
   for (auto& l : log.lines()) EXPECT_NE(int(l.level), int(LogLevel::Error)) << l.context << ": " << l.message;
 }
 
+// The human-paced driver (a person's keys, reaction and sight) finishes
+// level 1 of every mode and a spread of later ones within the mode's rules
+// (the full check: scripts/check-levels.sh --driver human).
+TEST(LevelCheckSample, TheHumanPacedDriverFinishesFirstAndLaterLevelsOfEveryMode) {
+  EngineOptions o;
+  o.assetDir = TR_ASSET_DIR;
+  o.inMemoryPrefs = true;
+  Engine engine(o);
+  std::string err;
+  ASSERT_TRUE(engine.scenes().loadBuildList(&err)) << err;
+  installPhysics(engine);
+  LogCapture log;
+  LevelCheckOptions human;
+  human.driver = CheckDriver::Human;
+  const int sample[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 250}, {1, 120}, {2, 7}, {3, 14}};
+  for (auto [mode, level] : sample) {
+    LevelCheckResult r = checkLevel(engine, mode, level, human);
+    EXPECT_TRUE(r.complete) << r.line();
+    EXPECT_LT(r.hits, 2) << r.line();
+  }
+}
+
+// What the driver decides reaches the keys a reaction time later, and its
+// steering keys are on or off.
+TEST(HumanDriverTest, KeysFollowWhatItSawAQuarterSecondLater) {
+  Input::reset();
+  HumanDriver driver;
+  DriverView view;
+  view.carForward = Vec3(0, 0, 1);
+  for (int i = 0; i <= 20; ++i) view.road.push_back(Vec3(-float(i), 0, float(i) * 1.5f));  // the road bends left
+  double t = 0;
+  for (; t < 0.24; t += 0.02) {
+    driver.drive(t, view);
+    EXPECT_FALSE(Input::key(Key::Left) || Input::key(Key::Up)) << "nothing pressed yet at " << t;
+    Input::beginFrame();
+  }
+  bool left = false, gas = false;
+  for (; t < 0.5; t += 0.02) {
+    driver.drive(t, view);
+    left = left || Input::key(Key::Left);
+    gas = gas || Input::key(Key::Up);
+    EXPECT_FALSE(Input::key(Key::Right));
+    Input::beginFrame();
+  }
+  EXPECT_TRUE(left);
+  EXPECT_TRUE(gas);
+  driver.release();
+  EXPECT_FALSE(Input::key(Key::Left) || Input::key(Key::Up));
+  Input::reset();
+}
+
 TEST(LevelCheckSample, TheReportLineReadsAsDocumented) {
   LevelCheckResult r;
   r.mode = 3;
@@ -46,10 +99,11 @@ TEST(LevelCheckSample, TheReportLineReadsAsDocumented) {
   r.seconds = 41.26;
   r.hits = 1;
   r.coins = 300;
-  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, hits 1, coins 300");
+  r.recoveries = 2;
+  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, hits 1, coins 300, recoveries 2");
   r.complete = false;
   r.why = "time ran out";
-  EXPECT_EQ(r.line(), "mode 3 level 12: failed in 41.3 s, hits 1, coins 300 (time ran out)");
+  EXPECT_EQ(r.line(), "mode 3 level 12: failed in 41.3 s, hits 1, coins 300, recoveries 2 (time ran out)");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class ControlSchemeChoice : public RealScenes {
     press("Canvas/HomePanel/Side/Settings");
     press("Canvas/SettingsPanel/Dialog/" + button);
     frames(1);
+    press("Canvas/SettingsPanel/Dialog/Back");  // a scheme tapped stays on Settings
   }
 };
 

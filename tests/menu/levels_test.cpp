@@ -236,13 +236,13 @@ struct SkyCase {
   const char* key;
 };
 
-TEST_F(LevelsTest, ASkyIsStoredAtOnceKeepsEarlierSkiesAndLoadsTheLevelThreeSecondsLater) {
+TEST_F(LevelsTest, ASkyIsStoredAtOnceClearsTheEarlierSkyAndLoadsTheLevelThreeSecondsLater) {
   prefs().setInt("Night", 1);
   selectMode(0);
   press(level(1));
   press(kSkies + "/Skies/City");
   EXPECT_EQ(prefs().getInt("City"), 1) << "stored before the wait";
-  EXPECT_EQ(prefs().getInt("Night"), 1) << "an earlier sky keeps its key";
+  EXPECT_EQ(prefs().getInt("Night"), 0) << "the sky chosen before is cleared";
   EXPECT_TRUE(shown(kLoading));
   EXPECT_FALSE(shown(kSkies));
   int menuIndex = engine->scenes().activeBuildIndex();
@@ -252,13 +252,15 @@ TEST_F(LevelsTest, ASkyIsStoredAtOnceKeepsEarlierSkiesAndLoadsTheLevelThreeSecon
   EXPECT_EQ(engine->scenes().activeBuildIndex(), menuIndex + 1) << "the level follows the menu in build order";
 }
 
-TEST_F(LevelsTest, EverySkyButtonStoresItsOwnKeyOnly) {
+// Every other sky was chosen before (all five keys 1): the press leaves
+// only its own.
+TEST_F(LevelsTest, EverySkyButtonLeavesOnlyItsOwnKeySet) {
   const SkyCase skies[] = {{"City", "City"}, {"Mountains", "Mountains"}, {"Desert", "Desert"},
                            {"Meadows", "Meadows"}, {"Night", "Night"}};
   for (const SkyCase& s : skies) {
     SCOPED_TRACE(s.button);
     ASSERT_NO_FATAL_FAILURE(openMenu());
-    for (const SkyCase& k : skies) prefs().setInt(k.key, 0);
+    for (const SkyCase& k : skies) prefs().setInt(k.key, 1);
     selectMode(0);
     press(level(1));
     press(kSkies + "/Skies/" + s.button);

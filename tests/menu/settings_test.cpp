@@ -64,7 +64,8 @@ TEST_F(SettingsTest, SoundButtonsToggleAndStoreTheExactSpellings) {
   EXPECT_FALSE(shown(kSoundOff));
 }
 
-TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndReturnHome) {
+// A scheme tapped stays on Settings, as NEXT SCHEME does: one behaviour.
+TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndStayOnSettings) {
   struct Case {
     const char* button;
     std::pair<bool, bool> flags;
@@ -78,6 +79,10 @@ TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndReturnHome) {
     openSettings();
     press("Canvas/SettingsPanel/Dialog/" + std::string(c.button));
     EXPECT_EQ(flags(), c.flags);
+    EXPECT_TRUE(shown(kSettings));
+    frames(1);
+    EXPECT_TRUE(shown("Canvas/SettingsPanel/Dialog/" + std::string(c.button) + "/Chosen")) << "the tick moves";
+    press("Canvas/SettingsPanel/Dialog/Back");
     EXPECT_TRUE(shown(kHome));
     EXPECT_FALSE(shown(kSettings));
     // The choice is stored, so the level (which applies the stored scheme) keeps it.

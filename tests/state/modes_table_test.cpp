@@ -80,6 +80,54 @@ TEST(ModesTableTest, MenuAndOutcomesReadTheTable) {
   EXPECT_EQ(GameManager::modeLastLevel(modes::kCount), -1);
 }
 
+// The first object named `name` anywhere under `objects`.
+const json* findObject(const json& objects, const std::string& name) {
+  for (const json& o : objects) {
+    if (o.value("name", "") == name) return &o;
+    if (o.contains("children"))
+      if (const json* f = findObject(o["children"], name)) return f;
+  }
+  return nullptr;
+}
+
+std::string textOf(const json& object) {
+  for (const json& c : object["components"])
+    if (c.value("type", "") == "Text") return c.value("text", "");
+  return "";
+}
+
+// The menu script reads the table from modes.h: a card per row, with the
+// row's level count, in the row's order.
+TEST(ModesTableTest, TheModePanelHasACardPerRowOfTheTable) {
+  json scene = readAsset("scenes/garage.json");
+  ASSERT_FALSE(scene.is_discarded());
+  const json* cards = findObject(scene["objects"], "Modes");
+  ASSERT_NE(cards, nullptr);
+  ASSERT_EQ(int((*cards)["children"].size()), modes::kCount);
+  for (int m = 0; m < modes::kCount; ++m) {
+    SCOPED_TRACE(m);
+    const json& card = (*cards)["children"][size_t(m)];
+    EXPECT_EQ(card.value("name", ""), "Mode" + std::to_string(m));
+    const json* count = findObject(card["children"], "Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(textOf(*count), std::to_string(modes::kTable[m].levelCount) + " levels");
+  }
+}
+
+TEST(ModesTableTest, KindsAnswerWhatEachModeDrives) {
+  EXPECT_TRUE(modes::drivesRoadLevel(ModeKind::Classic));
+  EXPECT_TRUE(modes::drivesRoadLevel(ModeKind::LongRoad));
+  EXPECT_FALSE(modes::drivesRoadLevel(ModeKind::Checkpoints));
+  EXPECT_FALSE(modes::drivesRoadLevel(ModeKind::Race));
+  EXPECT_FALSE(modes::drivesRoadLevel(modes::kCount));
+  EXPECT_FALSE(modes::is(-1, ModeKind::Classic));
+  for (ModeKind k : {ModeKind::Classic, ModeKind::LongRoad, ModeKind::Checkpoints, ModeKind::Race}) {
+    int m = modes::firstOf(k);
+    ASSERT_GE(m, 0) << "every kind has a mode";
+    EXPECT_TRUE(modes::is(m, k));
+  }
+}
+
 TEST(ModesTableTest, EveryNamedSceneIsInTheBuildList) {
   json build = readAsset("scenes/build.json");
   ASSERT_TRUE(build.contains("scenes"));

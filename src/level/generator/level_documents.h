@@ -12,9 +12,9 @@
 
 namespace tr {
 
-inline constexpr int kMode1LevelCount = modes::kTable[0].levelCount;  // shared with mode 1
-inline constexpr int kMode2LayoutCount = modes::kTable[2].levelCount;
-inline constexpr int kMode3LayoutCount = modes::kTable[3].levelCount;
+inline constexpr int kMode1LevelCount = modes::kTable[modes::firstOf(ModeKind::Classic)].levelCount;  // shared with the long road
+inline constexpr int kMode2LayoutCount = modes::kTable[modes::firstOf(ModeKind::Checkpoints)].levelCount;
+inline constexpr int kMode3LayoutCount = modes::kTable[modes::firstOf(ModeKind::Race)].levelCount;
 static_assert(modes::kTable[0].levelCount == modes::kTable[1].levelCount, "modes 0 and 1 share their levels");
 
 doc::Json mode1LevelDocument(int level);
