@@ -1,12 +1,15 @@
 // Cost of starting a level (loading the level scene and setting up level
 // 500 of mode 0, its template already generated) and of one headless frame
-// while the autopilot drives level 250 with physics.
+// while the autopilot drives level 250 with physics, and the share of that
+// frame the best run's recording and its ghost's replay take.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "app/app.h"
+#include "level/BestRun.h"
 #include "level/GameManager.h"
+#include "level/GhostCar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/vehicle_controller.h"
@@ -65,5 +68,43 @@ void BM_LevelFrame_Driving(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelFrame_Driving)->Unit(benchmark::kMicrosecond);
+
+// The run clock's recording and the ghost car's replay, per level frame:
+// the two calls the engine makes of them each frame, on a running level of
+// the same drive whose best run replays beside the car. The calls run alone
+// in the timed loop (the engine's own calls of them are switched off), each
+// pair a frame of 0.02 s of the run clock, so the recording keeps taking a
+// sample every fifth frame; the level starts again, untimed, every 30 s of
+// run clock, while the ghost (about a minute long) still drives.
+void BM_LevelFrame_GhostRecordReplay(benchmark::State& state) {
+  auto e = levelEngine();
+  // A first finish keeps the run the later tries replay.
+  startLevel(*e, 0, 250);
+  for (auto* v : e->world().findObjectsOfType<tr::VehicleController>()) v->autopilot = true;
+  for (int f = 0; f < 20000 && !tr::GameManager::levelComplete; ++f) e->frame(0.02);
+  tr::BestRun* best = nullptr;
+  tr::GhostCar* ghost = nullptr;
+  auto restart = [&] {
+    startLevel(*e, 0, 250);
+    best = e->world().findObjectOfType<tr::BestRun>();
+    ghost = e->world().findObjectOfType<tr::GhostCar>();
+    best->setEnabled(false);
+    ghost->setEnabled(false);
+  };
+  restart();
+  if (!ghost->ghost() || ghost->ghost()->durationSeconds() < 31) state.SkipWithError("no ghost of a minute was kept");
+  int frames = 0;
+  for (auto _ : state) {
+    best->update();
+    ghost->lateUpdate();
+    if (++frames == 1500) {
+      state.PauseTiming();
+      restart();
+      frames = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_LevelFrame_GhostRecordReplay)->Iterations(300000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -83,6 +83,13 @@ case "${1:-}" in
   list) targets ;;
   check)
     [ $# -eq 3 ] || { echo "usage: scripts/fuzz.sh check TARGET SECONDS" >&2; exit 2; }
+    # A plain test build without the fuzz build: skipped (ctest's exit
+    # code 77) with the reason, unless TR_FUZZ_REQUIRED=1 (scripts/test.sh,
+    # which builds the targets first) makes a missing target a failure.
+    if [ ! -x "$build/fuzz-$2" ] && [ "${TR_FUZZ_REQUIRED:-0}" != 1 ] && [ -f "$root/fuzz/fuzz_$2.cpp" ]; then
+      echo "fuzz.sh: skipped: $build/fuzz-$2 is not built (scripts/fuzz.sh build, clang)"
+      exit 77
+    fi
     b="$(binary "$2")"
     seeds=("$root/fuzz/corpus/$2"/*)
     [ -e "${seeds[0]}" ] || { echo "fuzz.sh: fuzz/corpus/$2 is empty" >&2; exit 1; }

@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
 # Prints the #include arrows between the source folders: one line per
 # "from -> to (count)", folder = src/<top> or src/platform/<part>, with the
-# log and the maths of platform/core counted as their own folder "base".
+# log (log.*, log_*) and the maths of platform/core counted as their own
+# folder "base".
 # With --check, fails (exit 1) on an arrow that runs backwards:
-#   base -> core -> services -> game, and inside each layer the order below.
+#   base -> core -> services -> ad kit -> game, and inside each layer the
+#   order below (the ad kit, "ads", sits under the game's level and menu).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/src"
-
-folder_of() {  # path relative to src/ -> folder name
-  case "$1" in
-    platform/core/log.*|platform/core/math.*) echo base ;;
-    platform/*) echo "$1" | cut -d/ -f1-2 ;;
-    */*) echo "$1" | cut -d/ -f1 ;;
-    *) echo app ;;
-  esac
-}
 
 # Layers, lowest first; a folder may include only folders of a lower rank or
 # its own. Folders in one quoted group share a rank and include none of each
@@ -32,8 +25,8 @@ ranks=(
   "platform/ads"
   "platform/window"
   "state"
-  "level menu"
   "ads"
+  "level menu"
   "app"
 )
 rank_of() {
@@ -45,15 +38,27 @@ rank_of() {
   echo 99
 }
 
+# One pass: every file under src/ ("F path"), then every quoted include
+# ("I file included"), mapped to folders in awk; an include that names no
+# file of ours (a system header in quotes) is skipped.
 arrows="$(
-  find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | while read -r file; do
-    from="$(folder_of "$file")"
-    grep -oE '^\s*#\s*include\s+"[^"]+"' "$file" | sed -E 's/.*"([^"]+)"/\1/' | while read -r inc; do
-      [ -e "$inc" ] || continue  # not one of ours
-      to="$(folder_of "$inc")"
-      [ "$from" = "$to" ] || echo "$from -> $to"
-    done
-  done | sort | uniq -c | awk '{print $2, $3, $4, "(" $1 ")"}'
+  {
+    find . -type f | sed 's|^\./|F |'
+    grep -rHE '^\s*#\s*include\s+"[^"]+"' --include='*.h' --include='*.cpp' . |
+      sed -E 's|^\./||; s|^([^:]+):.*"([^"]+)".*$|I \1 \2|'
+  } | awk '
+    # folder of a path relative to src/: src/<top> or src/platform/<part>,
+    # with the log and the maths of platform/core counted as "base"
+    function folder(p, parts) {
+      if (p ~ /^platform\/core\/(log\.|log_|math\.)/) return "base"
+      split(p, parts, "/")
+      if (p ~ /^platform\//) return parts[1] "/" parts[2]
+      if (p ~ /\//) return parts[1]
+      return "app"
+    }
+    $1 == "F" { have[$2] = 1; next }
+    $1 == "I" && ($3 in have) { from = folder($2); to = folder($3); if (from != to) print from " -> " to }
+  ' | sort | uniq -c | awk '{print $2, $3, $4, "(" $1 ")"}'
 )"
 echo "$arrows"
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Kill soak: N times, start the game on a store that carries over from the
 # last round, kill it (SIGKILL) at a random moment of the demo (the whole
-# road from the start-up screen into a level and back) or of a level check,
-# then check the store: PRAGMA integrity_check says ok, nothing was moved
-# aside as corrupt, the game opens it again, and no progress went back
-# ("LevelPassed0".."LevelPassed3", "ModeUnlocked", owned cars).
+# road from the start-up screen into a level and back), of a level check,
+# or of a level check whose best times were cleared first (so each finish
+# writes the ghost of its run), then check the store: PRAGMA
+# integrity_check says ok, nothing was moved aside as corrupt, the game
+# opens it again, no progress went back ("LevelPassed0".."LevelPassed3",
+# "ModeUnlocked", owned cars), and every kept ghost file is whole.
 #
 #   scripts/kill-soak.sh N [JOBS]     (JOBS parallel stores, default 4;
 #                                      KILL_SOAK_MAX_SECONDS, default 4: latest kill)
@@ -37,7 +39,11 @@ worker() {
   : >"$prev"
   for ((r = 1; r <= rounds; r++)); do
     local what delay
-    if (( RANDOM % 3 )); then what=(--headless --demo); else what=(--headless --check-levels "0:1-2"); fi
+    case $(( RANDOM % 3 )) in
+      0) what=(--headless --demo) ;;
+      1) what=(--headless --check-levels "0:1-2") ;;
+      *) what=(--headless --check-levels "2:1-2" --set-int BestTime2_1=0 --set-int BestTime2_2=0) ;;
+    esac
     # A random moment: a whole run takes 1.6 s alone (sanitizer build) and
     # about twice that beside the other jobs, so anywhere from the open of
     # the store to its last writes, now and then after the run has ended.
@@ -54,6 +60,10 @@ worker() {
       [ "$ic" = "ok" ] || why="integrity_check: $ic"
     fi
     if [ -z "$why" ] && ls "$store"/prefs.db.corrupt-* >/dev/null 2>&1; then why="the store was moved aside as corrupt"; fi
+    if [ -z "$why" ] && [ -d "$store/ghosts" ]; then
+      local ghosts
+      ghosts="$("$bin" --print-ghosts --data-dir "$store" 2>&1)" || why="a ghost file is not whole: $(printf '%s' "$ghosts" | grep -v $'\tok\t' | head -1)"
+    fi
     local now
     now="$(progress "$store")"
     if [ -z "$why" ]; then

@@ -235,7 +235,7 @@ def loading_screen(name, path, tip, active=True):
         label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
         label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
         bar,
-        label("Tip", tip, rt(0, 18, 1000, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
+        label("Tip", tip, rt(0, 18, 920, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
     ], active)
 
 
@@ -284,8 +284,8 @@ def main_menu_scene():
             picture("Background"),
             panel("HomePanel", [
                 obj("Card", [rt(0, 40, 640, 480), image(col("ui_panel"), 28, raycast=False)]),
-                label("Title", "TARMAC RUN", rt(0, -110, 1000, 100, (0.5, 1)), 48, col("ui_text"), True),
-                label("Tagline", "Drive from the start to the finish flag.", rt(0, -180, 1000, 44, (0.5, 1)),
+                label("Title", "TARMAC RUN", rt(0, -110, 920, 100, (0.5, 1)), 48, col("ui_text"), True),
+                label("Tagline", "Drive from the start to the finish flag.", rt(0, -180, 920, 44, (0.5, 1)),
                       30, col("ui_text_dim")),
                 primary("Play", "PLAY", rt(0, 40, 360, 96), [call("Play", target=home)], 44),
                 button("Exit", "EXIT", rt(0, -80, 360, 72), [call("Exit", target=home)], col("ui_danger")),
@@ -322,11 +322,12 @@ def home_panel():
                [call("PrivacyPolicy", LINKS["PrivacyPolicy"])], size=30),
         button("Exit", "EXIT", rt(0, -532, 380, 56, (0.5, 1)), [call("Exit")], col("ui_danger"), size=32),
     ])
-    promo = obj("Promoted", [rt(-30, garage.BANNER_STRIP + 12, 560, 200, (1, 0), (1, 0)), image(col("ui_panel"), 20)], [
-        label("Heading", "MORE FROM US", rt(0, -34, 520, 40, (0.5, 1)), 28, col("ui_primary"), True),
-        button("BusGame", "CITY BUS\nDRIVER", rt(-134, 20, 250, 110, (0.5, 0), (0.5, 0)),
+    # 440 wide: clear of the side column on the 960-wide canvas of a 4:3 tablet.
+    promo = obj("Promoted", [rt(-30, garage.BANNER_STRIP + 12, 440, 200, (1, 0), (1, 0)), image(col("ui_panel"), 20)], [
+        label("Heading", "MORE FROM US", rt(0, -34, 400, 40, (0.5, 1)), 28, col("ui_primary"), True),
+        button("BusGame", "CITY BUS\nDRIVER", rt(-108, 20, 200, 110, (0.5, 0), (0.5, 0)),
                [call("BusAd", LINKS["BusAd"])], "#2e7d5b", size=28),
-        button("MonsterGame", "MONSTER\nTRUCK", rt(134, 20, 250, 110, (0.5, 0), (0.5, 0)),
+        button("MonsterGame", "MONSTER\nTRUCK", rt(108, 20, 200, 110, (0.5, 0), (0.5, 0)),
                [call("MonsterAd", LINKS["MonsterAd"])], "#8e3b9c", size=28),
     ])
     return panel("HomePanel", [left, promo], active=True, switch=True)
@@ -394,11 +395,20 @@ def scheme_button(name, caption, x, calls, scheme):
     return b
 
 
+def ghost_button(rect):
+    """The switch for the ghost car of the best run; its look follows the stored setting."""
+    path = "Canvas/SettingsPanel/Dialog/GhostToggle"
+    b = button("GhostToggle", "GHOST: ON", rect, [call("Toggle", target="@" + path + "#GhostToggle")],
+               col("ui_ok"), size=30)
+    b["components"].append({"type": "GhostToggle", "onColor": col("ui_ok"), "offColor": col("ui_danger")})
+    return b
+
+
 def settings_panel():
     p = "Canvas/SettingsPanel"
     close = [hide(p)]
     top = (0.5, 1)  # rectangles below are placed by their top edge
-    return panel("SettingsPanel", [dialog("Dialog", 820, 600, [
+    return panel("SettingsPanel", [dialog("Dialog", 820, 680, [
         label("Title", "SETTINGS", rt(0, -36, 700, 60, top), 44, bold=True),
         label("Controls", "CONTROLS", rt(0, -108, 700, 40, top), 30, col("ui_primary"), True),
         # A scheme tapped, like NEXT SCHEME, stays on Settings: the tick and the
@@ -413,6 +423,8 @@ def settings_panel():
         button("SoundOn", "SOUND: ON", rt(90, -376, 280, 72, top), [call("soundon")], col("ui_ok"), size=30),
         button("SoundOff", "SOUND: OFF", rt(90, -376, 280, 72, top), [call("soundoff")], col("ui_danger"),
                size=30, active=False),
+        label("Ghost", "GHOST CAR", rt(-170, -464, 240, 72, top), 32, col("ui_primary"), True),
+        ghost_button(rt(90, -464, 280, 72, top)),
         primary("Back", "BACK", rt(0, 36, 260, 72, (0.5, 0), (0.5, 0)), close + [show("Canvas/HomePanel")]),
     ])], backdrop="#000000a0", switch=True)
 
@@ -435,14 +447,15 @@ MODES = [(m["name"], "%d levels" % m["levels"], m["about"]) for m in modes.MODES
 def mode_panel():
     cards = []
     for i, (name, count, about) in enumerate(MODES):
-        cards.append(button("Mode%d" % i, None, rt(-435 + i * 290, -20, 260, 340),
+        # 234 apart: the four cards fit the 960-wide canvas of a 4:3 tablet.
+        cards.append(button("Mode%d" % i, None, rt(-348 + i * 232, -20, 228, 340),
                             [call("SelectMode", i), hide("Canvas/LevelPanel/Next")],
                             col("ui_panel_light"), radius=24, children=[
-                                label("Number", "MODE %d" % (i + 1), rt(0, -40, 240, 36, (0.5, 1)), 28,
+                                label("Number", "MODE %d" % (i + 1), rt(0, -40, 220, 36, (0.5, 1)), 28,
                                       col("ui_primary"), True),
-                                label("Name", name, rt(0, -92, 240, 50, (0.5, 1)), 30, bold=True),
-                                label("Count", count, rt(0, -146, 240, 36, (0.5, 1)), 28, col("ui_text_dim")),
-                                label("About", about, rt(0, 50, 236, 120, (0.5, 0), (0.5, 0)), 28,
+                                label("Name", name, rt(0, -92, 224, 50, (0.5, 1)), 28, bold=True),
+                                label("Count", count, rt(0, -146, 220, 36, (0.5, 1)), 28, col("ui_text_dim")),
+                                label("About", about, rt(0, 50, 220, 120, (0.5, 0), (0.5, 0)), 28,
                                       col("ui_text_dim"))] + play.mode_lock_view(i)))
         if i:
             cards[-1]["components"].append({"type": "LockedLook",
@@ -496,11 +509,12 @@ def sky_panel():
     cards = []
     for i, (name, op, sky) in enumerate(SKY_BUTTONS):
         s = SKIES[sky]
-        cards.append(button(name, None, rt(-480 + i * 240, -10, 216, 300), [call(op)], col("ui_panel_light"),
+        # 190 apart: the five cards fit the 960-wide canvas of a 4:3 tablet.
+        cards.append(button(name, None, rt(-380 + i * 190, -10, 186, 300), [call(op)], col("ui_panel_light"),
                             radius=20, children=[
                                 sky_previews.preview(name, s),
-                                # 28 px (not 30): the longest name, MOUNTAINS, keeps a margin inside the card
-                                label("Name", name.upper(), rt(0, 34, 200, 44, (0.5, 0), (0.5, 0)), 28, bold=True)]))
+                                # 28 px regular (not bold): the longest name, MOUNTAINS, fits the narrower card
+                                label("Name", name.upper(), rt(0, 34, 182, 44, (0.5, 0), (0.5, 0)), 28)]))
     return panel("SkyPanel", [
         label("Title", "CHOOSE A SKY", rt(0, -70, 800, 70, (0.5, 1)), 48, bold=True),
         label("Hint", "The level starts under the sky you pick.", rt(0, -128, 800, 40, (0.5, 1)), 28,
@@ -606,7 +620,8 @@ def level_button_prefab():
     # One button copied for every level when the menu starts (LevelGrid):
     # each text "#" becomes the copy's level number. The label stays the
     # first text: the grid hides it on locked levels, whose own view shows
-    # the number with a padlock; a passed level shows a tick in its corner.
+    # the number with a padlock; a passed level shows a tick in its corner
+    # and its stars along the foot.
     root = "LevelButton"
     return {"object": {"name": root, "components": [
         {"type": "RectTransform", "sizeDelta": [96, 96]},
@@ -615,9 +630,13 @@ def level_button_prefab():
         {"type": "LevelButtonIdentifier"},
         {"type": "ClickSound"},
     ] + play.level_tile_look(root), "children": [
-        {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [60, 40]},
+        {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [80, 40]},
                                          {"type": "Text", "text": "#", "fontSize": 34, "bold": True}]},
-    ] + play.level_tile_views("#")}}
+    ] + play.level_tile_views("#") + [
+        # The stars the level's best finish earned (LevelStars), along the tile's foot.
+        {"name": "Stars", "components": [rt(0, -32, 92, 30), text("", 28, col("ui_coin"), True, wrap=False),
+                                         {"type": "LevelStars"}]},
+    ]}}
 
 
 def garage_scene():

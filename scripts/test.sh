@@ -8,11 +8,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # -O1 with line tables only: sanitizer reports keep their file:line, and the
 # build takes well under half the time of -O2 -g.
-"$root/scripts/setup.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_SANITIZE=ON -DTR_BUILD_BENCH=OFF \
+# Warning-free, and kept so: a warning fails CI's build.
+"$root/scripts/setup.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTR_SANITIZE=ON -DTR_BUILD_BENCH=OFF -DTR_WERROR=ON \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 # The fuzz targets (clang, build/fuzz); ctest runs each over its corpus.
 "$root/scripts/fuzz.sh" build
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export TR_FUZZ_REQUIRED=1  # built just above: a missing target fails, not skips
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$root/build/test"
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -131,7 +131,7 @@ def consent_panel(m):
     top = (0.5, 1)
     card = m.obj("Card", [m.rt(0, 40, 940, 500), m.image(m.col("ui_panel_light"), 24)], [
         m.label("Heading", "Privacy Concerns & Data Usage", m.rt(0, -34, 880, 56, top), 40, bold=True),
-        m.label("Text", text, m.rt(0, -104, 860, 250, top), 28, m.col("ui_text")),
+        m.label("Text", text, m.rt(0, -104, 860, 270, top), 28, m.col("ui_text")),
         # The gate adds its ConsentGiven listener to this button when it runs.
         m.primary("Accept", "ACCEPT", m.rt(-150, 36, 260, 80, (0.5, 0), (0.5, 0)),
                   [m.hide("Canvas/ConsentPanel")], 36),

@@ -41,6 +41,10 @@ INTER_GAMES = {"Loading": "sky", "Fail": "dune", "Pause": "harbor", "Complete": 
 ICON, SMALL, LARGE = 0, 4, 8  # first AdType value of each family
 TEMPLATES = {ICON: ("promo/IconAd", [150, 150]), SMALL: ("promo/SmallAd", [384, 60]),
              LARGE: ("promo/LargeAd", [300, 250])}
+# The large slots beside the level's fail and pause cards (Level.json): a
+# smaller picture, so a 4:3 tablet's 960-wide canvas leaves the card's
+# buttons clear.
+SIDE_LARGE = ("promo/LargeAdSide", [170, 142])
 KIND = {ICON: "icon", SMALL: "small", LARGE: "large"}
 
 # The ad configuration's cross-promotion values in the shipped scene: the
@@ -148,9 +152,11 @@ def startup(m, doc):
 def main_menu(m, doc):
     o = doc["objects"]
     p = "Canvas/HomePanel"
-    # Beside the home card (640 wide in the middle): two icons a side.
+    # Beside the home card (640 wide in the middle): two icons a side, held
+    # to the screen's edges so they stay clear of the card on a 4:3 tablet.
     add_children(o, p, [slot(m, "PromoIcon_%d" % (i + 1), p + "/PromoIcon_%d" % (i + 1), ICON + i,
-                             x, y) for i, (x, y) in enumerate([(-480, 110), (-480, -90), (480, 110), (480, -90)])])
+                             x, y, anchor) for i, (x, y, anchor) in
+                        enumerate([(10, 110, (0, 0.5)), (10, -90, (0, 0.5)), (-10, 110, (1, 0.5)), (-10, -90, (1, 0.5))])])
     add_children(o, "Canvas/ExitPanel", [moment(m, "ShowExitAd")])
 
 
@@ -173,6 +179,7 @@ def add_cross_promotion(m):
     """`m` is make_menu_scenes (its helpers and writer)."""
     for family, (name, size) in TEMPLATES.items():
         m.write("prefabs/%s.json" % name, button_template(m, name.split("/")[1], size))
+    m.write("prefabs/%s.json" % SIDE_LARGE[0], button_template(m, SIDE_LARGE[0].split("/")[1], SIDE_LARGE[1]))
     m.write("prefabs/promo/OfflineInterAd.json", interstitial_template(m))
     for scene, patch in (("Startup", startup), ("MainMenu", main_menu), ("garage", garage)):
         path = os.path.join(m.ASSETS, "scenes", scene + ".json")

@@ -34,7 +34,7 @@ def find(scene, path):
 def notice(name, rect, message):
     """A short notice, hidden until a reward button finds no video ready."""
     return m.obj(name, [rect, m.image(m.col("ui_panel_light"), 20, raycast=False)], [
-        m.label("Message", message, m.stretch(16, 8, 16, 8), 30, m.col("ui_text"), True),
+        m.label("Message", message, m.stretch(16, 8, 16, 8), 28, m.col("ui_text"), True),
     ], active=False)
 
 
@@ -66,7 +66,7 @@ def offer_panel():
         steps[-1]["components"].append(video_button_state(OFFER + "/Dialog/NoVideo", controller=True))
     # 500 high in the middle: clear of the home panel's banner at the top
     # right and of the adaptive banner along the bottom edge.
-    return m.panel("VideoOfferPanel", [m.dialog("Dialog", 1000, 500, [
+    return m.panel("VideoOfferPanel", [m.dialog("Dialog", 940, 500, [
         m.label("Title", "VIDEO OFFER", m.rt(0, -20, 700, 56, top), 44, bold=True),
         m.label("Hint", "Watch them in order: each video you finish opens the next.",
                 m.rt(0, -78, 900, 40, top), 28, m.col("ui_text_dim")),

@@ -2,7 +2,9 @@
 sits over (city blocks, snowy peaks, dunes, green hills with a tree, a starry night). The land
 strip and the tree take the sky's ground look ("ground" in skies.json), as the level will show."""
 
-W, H = 192, 170          # the picture, placed by its top edge 12 below the card's top
+DRAWN_W = 192            # the width the pictures below are drawn in
+W, H = 168, 170          # the picture, placed by its top edge 12 below the card's top
+K = W / DRAWN_W          # across: the drawing is narrowed to W, so five cards fit a 4:3 screen
 GROUND = 34              # the land strip at the bottom
 
 
@@ -16,10 +18,10 @@ def _mix(a, b, t):
 
 
 def _o(name, x, y, w, h, color, radius=0):
-    """A rectangle by its bottom-left corner inside the picture."""
+    """A rectangle by its bottom-left corner inside the picture (x and w in the drawing's width)."""
     return {"name": name, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
-         "anchoredPosition": [x, y], "sizeDelta": [w, h]},
+         "anchoredPosition": [round(x * K, 2), y], "sizeDelta": [round(w * K, 2), h]},
         {"type": "Image", "color": color, "cornerRadius": radius, "raycastTarget": False}]}
 
 
@@ -74,7 +76,7 @@ def _land(kind, s):
         for i, (x, y) in enumerate([(18, 150), (44, 128), (70, 158), (96, 136), (120, 160), (150, 140),
                                     (176, 156), (30, 104), (132, 116), (84, 110)]):
             parts.append(_o("Star%d" % i, x, y, 3, 3, "#e8ecff"))
-        parts.append(_o("Hill", 0, GROUND - 18, 192, 40, _mix(land, "#121a33", 0.5), 20))
+        parts.append(_o("Hill", 0, GROUND - 18, DRAWN_W, 40, _mix(land, "#121a33", 0.5), 20))
     return parts
 
 
@@ -85,12 +87,12 @@ def preview(kind, s):
     parts = []
     for i in range(bands):  # from the top colour down to the horizon
         y = H - (i + 1) * sky_h / bands
-        parts.append(_o("Band%d" % i, 0, y, W, sky_h / bands + 0.5, _mix(s["top"], s["horizon"], i / (bands - 1))))
+        parts.append(_o("Band%d" % i, 0, y, DRAWN_W, sky_h / bands + 0.5, _mix(s["top"], s["horizon"], i / (bands - 1))))
     light = {"Night": ("Moon", 140, 120, 26, "#f2f0dc"), "Desert": ("Sun", 120, 92, 36, "#fff1b8"),
              "City": ("Sun", 34, 110, 24, "#eef0f2")}.get(kind, ("Sun", 150, 118, 30, "#fff4c2"))
     name, x, y, d, c = light
-    parts.append(_o(name, x, y, d, d, c, d / 2))
-    parts.append(_o("Ground", 0, 0, W, GROUND, _look(s, "ground", s["bottom"])))
+    parts.append(_o(name, x, y, d, round(d * K, 2), c, round(d * K / 2, 2)))  # round: as tall as it is wide
+    parts.append(_o("Ground", 0, 0, DRAWN_W, GROUND, _look(s, "ground", s["bottom"])))
     parts += _land(kind, s)
     return {"name": "Preview", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],

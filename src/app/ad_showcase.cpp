@@ -6,6 +6,9 @@
 // waits for the player and the banners stay (tap one to open its page)
 // until the window closes; headless runs close the ads by themselves and
 // end after the last. Runs over --scene (default "MainMenu"), --frames caps it.
+// Headless, an ad that fails to show or does not come within kStepSeconds
+// is reported and passed by, and the run then exits 1, so a broken
+// simulation file ends the run instead of holding it for ever.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,9 @@
 #include "platform/render/render_bridge.h"
 
 namespace tr {
+namespace {
+constexpr double kStepSeconds = 30;  // real seconds a headless step may wait for its ad
+}  // namespace
 
 int runAdShowcase(Engine& engine, const CliOptions& o) {
   AdPlatform* ads = AdPlatform::of(engine);
@@ -61,6 +67,15 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
     step = Rewarded;
     stepAt = engine.time().realTime();
   });
+  int failures = 0;
+  auto failed = [&](const std::string& what, Step next) {
+    say(what);
+    ++failures;
+    busy = false;
+    step = next;
+    stepAt = engine.time().realTime();
+  };
+  inter->onFailedToShow.add([&](const AdError& e) { failed("interstitial failed to show: " + e.message, Rewarded); });
   inter->load();
   auto rewarded = primary.createRewarded("tra-test:showcase-rewarded");
   rewarded->onOpening.add([&] { say("rewarded video opening"); });
@@ -71,6 +86,7 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
     step = Secondary;
     stepAt = engine.time().realTime();
   });
+  rewarded->onFailedToShow.add([&](const AdError& e) { failed("rewarded video failed to show: " + e.message, Secondary); });
   rewarded->load();
 
   using Clock = std::chrono::steady_clock;
@@ -92,6 +108,7 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
         say("secondary network video");
         secondary.placementContent("rewardedVideo").show([&](SecondaryShowResult r) {
           say(std::string("secondary video finished: ") + secondaryShowResultName(r));
+          if (r == SecondaryShowResult::Failed) ++failures;
           busy = false;
           step = Done;
           stepAt = engine.time().realTime();
@@ -99,6 +116,18 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
       } else if (step == Done && frames < 0 && o.headless && now - stepAt > 2) {
         break;
       }
+    }
+    // Headless nobody waits on a step: one whose ad never comes (or never
+    // closes) is passed by. The rewarded video may run its length first.
+    double video = std::max(ads->sim().primary.videoSeconds, ads->sim().secondary.videoSeconds);
+    double allowed = kStepSeconds + (step == Rewarded || step == Secondary ? video : 0);
+    if (o.headless && step != Done && step != Banners && now - stepAt > allowed) {
+      const char* names[] = {"banners", "interstitial", "rewarded video", "secondary video"};
+      failed(std::string(names[step]) + " did not show and close within " + std::to_string(int(allowed)) +
+                 " s; passed by",
+             Step(step + 1));
+    } else if (o.headless && step == Banners && now > kStepSeconds) {
+      failed("interstitial did not load within " + std::to_string(int(kStepSeconds)) + " s; passed by", Rewarded);
     }
     if (o.headless) {
       engine.frame(engine.options().headlessFrameStep);
@@ -112,6 +141,10 @@ int runAdShowcase(Engine& engine, const CliOptions& o) {
   if (o.screenshot) {
     auto* r = RenderBridge::current();
     if (!r || !r->screenshot(*o.screenshot)) return 1;
+  }
+  if (failures > 0) {
+    std::fprintf(stderr, "tarmac-run: %d ad(s) of the showcase did not show\n", failures);
+    return 1;
   }
   return 0;
 }

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
+#include "app/app_life.h"
 #include "app/asset_dir.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -17,6 +19,7 @@
 #include "platform/render/render_bridge.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/ui_input_system.h"
+#include "platform/ui/ui_screen.h"
 
 namespace tr {
 namespace {
@@ -66,13 +69,40 @@ class FailedLoads {
   std::string last_;
 };
 
+// --print-prefs and --set-*: they are about the store, so a store that
+// cannot be opened (or written, for --set-*) fails the run with one line
+// instead of a log line and exit 0. The store's own log lines are held
+// back while it opens and shown only when the run goes on.
+std::string openStoreFor(Engine& engine, const CliOptions& o) {
+  std::vector<LogLine> held;
+  int sink = Log::addSink([&](const LogLine& l) { held.push_back(l); });
+  Log::setStderrMuted(true);
+  PrefStore& store = engine.prefs();
+  Log::setStderrMuted(false);
+  Log::removeSink(sink);
+  std::string storeError;
+  for (const LogLine& l : held)
+    if (l.level == LogLevel::Error && storeError.empty()) storeError = l.message;
+  const std::string flag = o.printPrefs ? "--print-prefs" : !o.setInts.empty() ? "--set-int" : "--set-string";
+  if (!store.isOpen()) return flag + ": no preference store: " + storeError;
+  if (store.readOnly() && !o.setInts.empty()) return "--set-int " + o.setInts[0].first + ": the preference store " + store.path() + " is read-only; nothing was stored";
+  if (store.readOnly() && !o.setStrings.empty()) return "--set-string " + o.setStrings[0].first + ": the preference store " + store.path() + " is read-only; nothing was stored";
+  for (const LogLine& l : held) Log::write(l.level, l.context, l.message);
+  for (auto& [k, v] : o.setInts)
+    if (!store.setInt(k, v)) return "--set-int " + k + ": not stored (the log above says why)";
+  for (auto& [k, v] : o.setStrings)
+    if (!store.setString(k, v)) return "--set-string " + k + ": not stored (the log above says why)";
+  return {};
+}
+
 }  // namespace
 
 int runApp(const CliOptions& o) {
+  if (o.verbose) Log::setStderrLevel(LogLevel::Debug);
   EngineOptions eo;
   eo.headless = o.headless;
   eo.dataDir = o.dataDir;
-  if (!o.printPrefs) {
+  if (!o.printPrefs && !o.printGhosts) {
     AssetDirChoice assets = findAssetDir(o.assetDir, programDir());
     if (assets.dir.empty()) {
       std::fprintf(stderr, "tarmac-run: %s\n", assets.error.c_str());
@@ -85,12 +115,17 @@ int runApp(const CliOptions& o) {
   AudioSystem::reset();
   // Each scene brings its own sky and fog before its objects wake.
   engine.scenes().onSceneSettings.push_back(&RenderSettings::applySceneSettings);
-  for (auto& [k, v] : o.setInts) engine.prefs().setInt(k, v);
-  for (auto& [k, v] : o.setStrings) engine.prefs().setString(k, v);
+  if (o.printPrefs || !o.setInts.empty() || !o.setStrings.empty()) {
+    if (std::string why = openStoreFor(engine, o); !why.empty()) {
+      std::fprintf(stderr, "tarmac-run: %s\n", why.c_str());
+      return 1;
+    }
+  }
   if (o.printPrefs) {
     std::cout << formatPrefs(engine.prefs());
     return 0;
   }
+  if (o.printGhosts) return runPrintGhosts(engine);
   std::string err;
   if (!engine.scenes().loadBuildList(&err)) {
     std::fprintf(stderr, "tarmac-run: %s\n", err.c_str());
@@ -103,6 +138,8 @@ int runApp(const CliOptions& o) {
       return 2;
     }
   }
+  // Right after the window's input pump, which reports the app's moments.
+  engine.addSystem(std::make_unique<AppLife>(engine));
   engine.addSystem(std::make_unique<UiInputSystem>());
   installPhysics(engine);
   installAudio(engine, o.headless);
@@ -110,10 +147,15 @@ int runApp(const CliOptions& o) {
     std::fprintf(stderr, "tarmac-run: %s\n", err.c_str());
     return 1;
   }
+  // The screen's shape: a headless run lays the UI out for the window it
+  // would have; either kind keeps clear of the insets a notch leaves.
+  if (o.headless && o.window) UiScreen::setSize(Vec2(o.window->first, o.window->second));
+  if (o.safeArea) UiScreen::setSafeInsets(Vec4((*o.safeArea)[0], (*o.safeArea)[1], (*o.safeArea)[2], (*o.safeArea)[3]));
   if (o.adShowcase) return runAdShowcase(engine, o);
   if (o.printAdConfig) return runPrintAdConfig(engine, o);
 
   if (o.checkLevels) return runCheckLevels(engine, o);
+  if (o.checkLayout) return runCheckLayout(engine, o);
   if (o.demo) return runDemo(engine, o);
   int index = o.scene ? sceneIndexFromCli(engine, *o.scene) : 0;
   if (index < 0) return 2;

@@ -1,6 +1,10 @@
 // Runs the game for a parsed command line; returns the process exit code.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "app/cli.h"
+#include "platform/ui/layout_check.h"
 
 namespace tr {
 
@@ -12,6 +16,14 @@ int runApp(const CliOptions& options);
 int runCheckLevels(Engine& engine, const CliOptions& options);
 int runDemo(Engine& engine, const CliOptions& options);
 int runPrintAdConfig(Engine& engine, const CliOptions& options);
+// What --print-ad-config prints, for the ad configuration of the loaded
+// start-up scene and the remote values delivered so far; empty without one.
+std::string adConfigListing(Engine& engine);
+int runCheckLayout(Engine& engine, const CliOptions& options);
+// Every panel of the menu scenes and the level, each shown in turn, checked
+// at the current screen size and safe area (UiScreen).
+std::vector<LayoutFault> checkEveryPanel(Engine& engine);
+int runPrintGhosts(Engine& engine);
 
 // Backends, installed by the app for window or headless runs. Each returns
 // false (with the reason in *why) when it cannot start.

@@ -1,6 +1,7 @@
 // tarmac-run --check-levels MODE[:FROM-TO] [--driver human]: drives every
 // level of a mode (or a range of them) on the autopilot, or with the
-// human-paced driver, and reports each one, a row per level.
+// human-paced driver, and reports each one, a row per level, with the
+// level's par; an autopilot's level whose par is below its time fails.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -53,15 +54,14 @@ int runCheckLevels(Engine& engine, const CliOptions& options) {
     std::fprintf(stderr, "tarmac-run: %s\n", error.c_str());
     return 2;
   }
-  Log::setStderrLevel(LogLevel::Warning);
-  LevelCheckOptions check;
+  LevelCheckOptions check;  // the log's level is the run's (warnings, or everything with --verbose)
   if (options.humanDriver) check.driver = CheckDriver::Human;
   int passed = 0, failed = 0;
   for (int level = from; level <= to; ++level) {
     LevelCheckResult r = checkLevel(engine, mode, level, check);
     std::printf("%s\n", r.line().c_str());
     std::fflush(stdout);
-    (r.complete ? passed : failed)++;
+    (r.complete && !r.parBelowTime() ? passed : failed)++;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed ? 1 : 0;

@@ -15,6 +15,10 @@
 // Ads: the consent panel is accepted on the first start, and every
 // full-screen ad that opens on the way is closed as soon as its close
 // control is there (one line each).
+//
+// The whole road has a real-time bound (--demo-limit, ads included): the
+// step under way when it passes fails, so an ad that never leaves the
+// screen ends the run with exit 1 rather than holding it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,7 +45,8 @@ const char* const kConsentPanel = "Canvas/ConsentPanel";
 
 class DemoRoad {
  public:
-  DemoRoad(Engine& engine, bool window) : engine_(engine), window_(window) {}
+  DemoRoad(Engine& engine, bool window, double limitSeconds)
+      : engine_(engine), window_(window), limitSeconds_(limitSeconds) {}
 
   int run();
 
@@ -60,6 +65,7 @@ class DemoRoad {
     }
     closeAds();
   }
+  bool overTime() const { return engine_.time().realTime() - startedAt_ > limitSeconds_; }
   // Skips a video and closes a full-screen ad as soon as their controls
   // are there.
   void closeAds() {
@@ -88,7 +94,7 @@ class DemoRoad {
     AdPlatform* ads = AdPlatform::of(engine_);
     double realStart = engine_.time().realTime();
     while (ads && ads->fullScreenAdShowing()) {
-      if (engine_.quitRequested() || engine_.time().realTime() - realStart > 60) return false;
+      if (engine_.quitRequested() || overTime() || engine_.time().realTime() - realStart > 60) return false;
       frame();
     }
     return true;
@@ -98,7 +104,7 @@ class DemoRoad {
   bool waitFor(const std::function<bool()>& done, double seconds) {
     double start = engine_.time().time(), realStart = engine_.time().realTime(), adStart = adSeconds_;
     while (!done()) {
-      if (engine_.quitRequested()) return false;
+      if (engine_.quitRequested() || overTime()) return false;
       // Time with an ad on screen does not count: the game stands still.
       double real = engine_.time().realTime() - realStart - (adSeconds_ - adStart);
       if (engine_.time().time() - start > seconds || real > seconds * 2 + 5) return false;
@@ -110,13 +116,16 @@ class DemoRoad {
   void linger() {
     double realStart = engine_.time().realTime();
     double wait = window_ ? 0.7 : 0.1;
-    while (engine_.time().realTime() - realStart < wait && !engine_.quitRequested()) frame();
+    while (engine_.time().realTime() - realStart < wait && !engine_.quitRequested() && !overTime()) frame();
   }
   // Prints the step and its outcome; false ends the road.
   bool step(const std::string& what, const std::function<std::string()>& act) {
     ++number_;
     std::string why = act();
     if (why.empty() && engine_.quitRequested()) why = "the game was closed";
+    if (overTime())
+      why = "the demo took longer than its limit of " + std::to_string(int(limitSeconds_)) + " s" +
+            (why.empty() ? "" : " (" + why + ")");
     if (why.empty()) {
       std::printf("demo: step %d: %s: ok\n", number_, what.c_str());
     } else {
@@ -204,6 +213,8 @@ class DemoRoad {
 
   Engine& engine_;
   bool window_;
+  double limitSeconds_;
+  double startedAt_ = engine_.time().realTime();
   bool watchingVideo_ = false;  // a rewarded video runs to its end
   Clock::time_point last_ = Clock::now();
   int number_ = 0;
@@ -347,7 +358,7 @@ int DemoRoad::run() {
 }  // namespace
 
 int runDemo(Engine& engine, const CliOptions& options) {
-  DemoRoad road(engine, !options.headless);
+  DemoRoad road(engine, !options.headless, double(options.demoLimitSeconds));
   return road.run();
 }
 

@@ -4,12 +4,12 @@
 // product's setting in assets/settings/remote_settings.json; cached copy in
 // the data folder) and web requests.
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
 #include "platform/ads/ad_platform.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/net/remote_settings.h"
@@ -20,11 +20,16 @@ namespace tr {
 namespace {
 
 std::string productRemoteSettingsAddress(const Engine& engine) {
-  std::ifstream in(engine.assetDir() + "/settings/remote_settings.json");
-  if (!in) return {};
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  std::string path = engine.assetDir() + "/settings/remote_settings.json", text, why;
+  ReadStatus read = readBoundedFile(path, kMaxSettingsBytes, text, &why);
+  if (read == ReadStatus::Missing) return {};  // the product has no remote settings
+  if (read != ReadStatus::Ok) {
+    Log::warning("RemoteSettings", why);
+    return {};
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object() || !j.contains("address") || !j["address"].is_string()) {
-    Log::warning("RemoteSettings", engine.assetDir() + "/settings/remote_settings.json: expected {\"address\": \"...\"}");
+    Log::warning("RemoteSettings", path + ": expected {\"address\": \"...\"}");
     return {};
   }
   return j["address"].get<std::string>();

@@ -1,5 +1,8 @@
 // Opens the game window and adds the renderer to the engine, or explains in
 // one line why there is none (no display) and what runs without one.
+#include <cstdlib>
+#include <cstring>
+
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/window.h"
@@ -19,8 +22,10 @@ bool installRenderer(Engine& engine, const CliOptions& options, std::string* why
   }
   RenderWindowOptions w;
   w.title = "Tarmac Run";
-  w.width = 1280;
-  w.height = 720;
+  w.width = options.window ? options.window->first : 1280;
+  w.height = options.window ? options.window->second : 720;
+  const char* gles = std::getenv("TARMAC_GLES");
+  w.flavor = options.gles || (gles && std::strcmp(gles, "1") == 0) ? GlFlavor::Es : GlFlavor::Desktop;
   w.resizable = true;
   w.vsync = true;
   w.hidden = options.screenshot.has_value();

@@ -4,25 +4,28 @@
 // prints every ad configuration field in declared order as
 // FIELD<TAB>VALUE<TAB>SOURCE, SOURCE being where the value came from:
 // "remote" (a remote key delivered a value of the field's type), "scene"
-// (the start-up scene sets it) or "built-in". Strings print as they are
-// (tabs and line breaks escaped), switches as true/false, numbers and
-// positions as numbers, lists as JSON, ad objects as "empty" (none exists
+// (the start-up scene sets it) or "built-in". Strings print as they are,
+// but for tabs, line breaks, backslashes, other control characters and
+// U+2028/U+2029/U+0085 (\t \n \r \\ \xNN \uNNNN); switches as true/false,
+// numbers and positions as numbers, lists as JSON, ad objects as "empty" (none exists
 // before the networks start). A publisher sees what a configuration would
 // do before shipping it.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "ads/core/AdConfigFields.h"
 #include "ads/core/AdsDataManager.h"
-#include "ads/core/ZorvoRemote.h"
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_loader.h"
 #include "platform/net/remote_settings.h"
 
 namespace tr {
@@ -33,9 +36,11 @@ std::set<std::string> sceneFields(const Engine& engine) {
   std::set<std::string> out;
   const auto& build = const_cast<Engine&>(engine).scenes().buildList();
   if (build.empty()) return out;
-  std::ifstream in(engine.assetDir() + "/scenes/" + build[0] + ".json");
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return out;
+  // The scene already loaded through the same checks; a failure here only
+  // leaves every field's source "built-in".
+  nlohmann::json doc;
+  std::string error;
+  if (!SceneLoader::readJson(engine.assetDir() + "/scenes/" + build[0] + ".json", doc, error)) return out;
   std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& o) {
     if (!o.is_object()) return;
     if (o.contains("components") && o["components"].is_array())
@@ -51,22 +56,42 @@ std::set<std::string> sceneFields(const Engine& engine) {
   return out;
 }
 
-std::string escaped(const std::string& s) {
+// A TAB-separated field: a tab, line break, backslash, NUL or other control
+// character, or a Unicode line or paragraph separator (which some readers
+// break lines at) would split or garble the line, so each is an escape.
+// `json` keeps backslashes as they are: JSON text has escaped its own
+// controls, and "\u2028" stays valid JSON.
+std::string escaped(const std::string& s, bool json = false) {
+  static const char* const hex = "0123456789abcdef";
   std::string out;
-  for (char c : s) {
-    if (c == '\t')
-      out += "\\t";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\\')
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '\\' && !json) {
       out += "\\\\";
-    else
-      out += c;
+    } else if (c == '\t' || c == '\n' || c == '\r') {
+      out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += json ? "\\u00" : "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else if (c == 0xe2 && i + 2 < s.size() && s[i + 1] == '\x80' && (s[i + 2] == '\xa8' || s[i + 2] == '\xa9')) {
+      out += s[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else if (c == 0xc2 && i + 1 < s.size() && s[i + 1] == '\x85') {
+      out += "\\u0085";  // NEL
+      i += 1;
+    } else {
+      out += char(c);
+    }
   }
   return out;
 }
 
-std::string text(const nlohmann::json& v) { return v.is_string() ? escaped(v.get<std::string>()) : v.dump(); }
+std::string text(const nlohmann::json& v) {
+  if (v.is_string()) return escaped(v.get<std::string>());
+  return escaped(v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), true);
+}
 
 // Runs frames until the service has reported and no fetch is under way.
 void awaitRemote(Engine& engine, RemoteSettingsService& rs) {
@@ -82,44 +107,56 @@ void awaitRemote(Engine& engine, RemoteSettingsService& rs) {
 
 }  // namespace
 
+std::string adConfigListing(Engine& engine) {
+  AdsDataManager* config = AdsDataManager::Instance.get();
+  if (!config) return {};
+  RemoteSettingsService* rs = RemoteSettingsService::of(engine);
+  std::set<std::string> scene = sceneFields(engine);
+  const TypeInfo& type = AdsDataManager::staticType();
+  std::string out;
+  for (const AdField& f : kAdFields) {
+    if (f.isHandle()) {
+      bool held = std::visit(
+          [&](auto member) {
+            using M = std::remove_cvref_t<decltype(config->*member)>;
+            if constexpr (std::is_same_v<M, BannerHandle> || std::is_same_v<M, InterstitialHandle> ||
+                          std::is_same_v<M, RewardedHandle>)
+              return bool(config->*member);
+            else
+              return false;
+          },
+          f.member);
+      out += std::string(f.name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
+      continue;
+    }
+    // A remote key fed the field when it delivered a value of its type.
+    bool fromRemote = false;
+    if (rs && f.remote.key) {
+      auto it = rs->values().find(std::string_view(f.remote.key));
+      fromRemote = it != rs->values().end() && (f.isBool() ? std::holds_alternative<bool>(it->second)
+                                                           : std::holds_alternative<std::string>(it->second));
+    }
+    const char* source = fromRemote ? "remote" : scene.count(f.name) ? "scene" : "built-in";
+    out += std::string(f.name) + "\t" + text(type.field(f.name)->dump(config)) + "\t" + source + "\n";
+  }
+  return out;
+}
+
 int runPrintAdConfig(Engine& engine, const CliOptions&) {
   if (!engine.scenes().loadNow(0)) {
     std::fprintf(stderr, "tarmac-run: the start-up scene did not load; see the log\n");
     return 1;
   }
   engine.runFrames(1);
-  AdsDataManager* config = AdsDataManager::Instance.get();
-  if (!config) {
+  if (!AdsDataManager::Instance.get()) {
     std::fprintf(stderr, "tarmac-run: the start-up scene carries no ad configuration (AdsDataManager)\n");
     return 1;
   }
-  RemoteSettingsService* rs = RemoteSettingsService::of(engine);
-  if (rs) {
+  if (RemoteSettingsService* rs = RemoteSettingsService::of(engine)) {
     if (!rs->started()) rs->start();
     awaitRemote(engine, *rs);
   }
-  // Which fields a delivered remote value fed.
-  std::set<std::string> remote;
-  if (rs)
-    for (const RemoteKey& k : ZorvoRemote::keys()) {
-      auto it = rs->values().find(std::string_view(k.key));
-      if (it == rs->values().end()) continue;
-      bool fits = k.boolField ? std::holds_alternative<bool>(it->second)
-                              : std::holds_alternative<std::string>(it->second);
-      if (fits) remote.insert(k.field);
-    }
-  std::set<std::string> scene = sceneFields(engine);
-  std::string out;
-  for (const FieldInfo& f : AdsDataManager::staticType().fields) {
-    const char* source = remote.count(f.name) ? "remote" : scene.count(f.name) ? "scene" : "built-in";
-    out += f.name + "\t" + text(f.dump(config)) + "\t" + source + "\n";
-  }
-  const std::pair<const char*, bool> handles[] = {
-      {"smallBanner", bool(config->smallBanner)},       {"mediumBanner", bool(config->mediumBanner)},
-      {"largeBanner", bool(config->largeBanner)},       {"adaptiveBanner", bool(config->adaptiveBanner)},
-      {"InterstitialAd", bool(config->InterstitialAd)}, {"rewardBasedVideoAd", bool(config->rewardBasedVideoAd)}};
-  for (auto& [name, held] : handles) out += std::string(name) + "\t" + (held ? "created" : "empty") + "\tbuilt-in\n";
-  std::cout << out;
+  std::cout << adConfigListing(engine);
   return 0;
 }
 

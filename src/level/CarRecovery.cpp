@@ -12,6 +12,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/vehicle_controller.h"
+#include "state/game_session.h"
 
 namespace tr {
 TR_REGISTER(CarRecovery)
@@ -28,7 +29,7 @@ void CarRecovery::reflect(TypeBuilder<CarRecovery>& t) {
 void CarRecovery::Recover() {
   GameManager* gm = GameManager::Instance.get();
   GameObject* car = gm ? gm->activeCar().get() : nullptr;
-  if (!car || !car->activeInHierarchy() || GameManager::levelComplete || GameManager::levelFail) return;
+  if (!car || !car->activeInHierarchy() || GameSession::current().levelComplete || GameSession::current().levelFail) return;
   if (!layout || layout->route().empty()) {
     // No route to go back to: at least stand the car on its wheels.
     if (auto* v = car->getComponent<VehicleController>()) v->recover();
@@ -45,8 +46,8 @@ void CarRecovery::watchStuck(GameObject& car, float dt) {
   Vec3 p = car.transform().position();
   bool flipped = (car.transform().rotation() * kUp).y < 0.3f;
   bool trying = PlayerCarInput::askedThrottle() != 0;
-  if (glm::length(p - stuckPlace_) > 1.5f || (!trying && !flipped) || GameManager::levelComplete ||
-      GameManager::levelFail) {
+  if (glm::length(p - stuckPlace_) > 1.5f || (!trying && !flipped) || GameSession::current().levelComplete ||
+      GameSession::current().levelFail) {
     stuckPlace_ = p;
     stuckFor_ = 0;
   } else {

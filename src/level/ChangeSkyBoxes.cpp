@@ -1,21 +1,18 @@
 #include "level/ChangeSkyBoxes.h"
+#include "state/game_session.h"
 
 #include <utility>
 
 #include "platform/core/game_object.h"
-#include "platform/core/instance_reset.h"
 #include "platform/prefs/prefs.h"
-#include "state/game_flow.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(ChangeSkyBoxes)
 
-TR_RESET_ON_ENGINE_START(ChangeSkyBoxes) { ChangeSkyBoxes::instance.reset(); }
-
 void ChangeSkyBoxes::awake() {
   instance = this;
-  GameFlow::paintPanelOwner = Ref<Component>(this);
+  GameSession::current().setPaintPanel(*this, [this] { _DisablrColorPanel(); });
   const std::pair<const char*, const std::shared_ptr<SkyMaterial>*> skies[] = {
       {keys::City, &sky_City},
       {keys::Mountains, &sky_Mountains},

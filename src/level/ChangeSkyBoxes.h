@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/button.h"
@@ -18,7 +19,7 @@ class ChangeSkyBoxes : public Component {
 
   // The live component of the loaded level; empty once its scene is gone.
   // The garage's paint swatches close the panel through it.
-  static inline Ref<ChangeSkyBoxes> instance;
+  static inline SingleInstance<ChangeSkyBoxes> instance;
 
   std::shared_ptr<SkyMaterial> sky_City;
   std::shared_ptr<SkyMaterial> sky_Mountains;

@@ -1,5 +1,5 @@
 #include "level/GameManager.h"
-#include "platform/core/instance_reset.h"
+#include "state/game_session.h"
 #include "platform/core/game_object.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
-#include "state/game_flow.h"
 #include "state/modes.h"
 #include "state/ControlScheme.h"
 #include "state/pref_keys.h"
@@ -26,12 +25,6 @@
 
 namespace tr {
 TR_REGISTER(GameManager)
-
-TR_RESET_ON_ENGINE_START(GameManager) {
-  GameManager::Instance.reset();
-  GameManager::levelComplete = false;
-  GameManager::levelFail = false;
-}
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
   t.field("FinishPointPar", &GameManager::FinishPointPar)
@@ -99,8 +92,8 @@ void GameManager::start() {
   manager = Engine::current()->world().findObjectOfType<ItemManager>();
   if (!manager) logError("the level scene has no ItemManager; pickups add no coins");
   Time::current()->setTimeScale(1);
-  levelComplete = false;
-  levelFail = false;
+  GameSession::current().levelComplete = false;
+  GameSession::current().levelFail = false;
   LevelActivator();
   LevelIndicator();
   Prefs::setInt(keys::Pause, 0);
@@ -304,7 +297,7 @@ void GameManager::PlayerBody() {
     float h = Random::value(), s = Random::value(), v = Random::value();
     return colorFromHsv(h, s, v);
   };
-  std::vector<std::vector<Color>>& kept = GameFlow::levelPaint;
+  std::vector<std::vector<Color>>& kept = GameSession::current().levelPaint;
   for (size_t i = 0; i < playerCars.size(); ++i) {
     std::vector<Material*> ms = paintedMaterials(i);
     if (ms.empty()) continue;
@@ -315,7 +308,7 @@ void GameManager::PlayerBody() {
 }
 
 void GameManager::reapplyLevelPaint() {
-  const std::vector<std::vector<Color>>& kept = GameFlow::levelPaint;
+  const std::vector<std::vector<Color>>& kept = GameSession::current().levelPaint;
   for (size_t i = 0; i < playerCars.size() && i < kept.size(); ++i) {
     if (kept[i].empty()) continue;
     std::vector<Material*> ms = paintedMaterials(i);

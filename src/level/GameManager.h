@@ -14,6 +14,7 @@
 
 #include "level/AwardItem.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/prefab_ref.h"
 #include "platform/core/reflect.h"
 
@@ -44,7 +45,7 @@ class GameManager : public Component {
   int32_t awardScore = 100;  // coins per pickup
   bool playAudio = false;
   Ref<AudioSource> awardAudioSource;
-  static inline Ref<GameManager> Instance;
+  static inline SingleInstance<GameManager> Instance;
   float booster = 0;  // speed gained per second inside a boost zone
   std::vector<ObjectRef> playerCars;  // garage order, all inactive until start
   std::vector<PrefabRef> Mode1Level;  // entry i holds level i + 1 of modes 0 and 1
@@ -52,8 +53,6 @@ class GameManager : public Component {
   ObjectRef LevelCompletePanel;
   ObjectRef LevelPasuePanel;
   Ref<Text> levelIndicator;
-  static inline bool levelComplete = false;
-  static inline bool levelFail = false;
 
   // -- set-up and controls --
   void LevelPause();
@@ -122,6 +121,7 @@ class GameManager : public Component {
 
   ObjectRef activeLevel_;
   ObjectRef activeCar_;
+  std::string askedReward_;  // the reward kind of the video asked for last
 };
 
 }  // namespace tr

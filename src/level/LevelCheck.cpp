@@ -1,4 +1,5 @@
 #include "level/LevelCheck.h"
+#include "state/game_session.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include "level/CarRecovery.h"
 #include "level/GameManager.h"
 #include "level/HumanDriver.h"
+#include "level/LevelPar.h"
 #include "level/Player_Colliders.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -19,7 +21,7 @@
 namespace tr {
 
 std::vector<std::string> LevelCheckResult::fields() const {
-  return {"hits " + std::to_string(hits), "coins " + std::to_string(coins),
+  return {"par " + std::to_string(par) + " s", "hits " + std::to_string(hits), "coins " + std::to_string(coins),
           "recoveries " + std::to_string(recoveries)};
 }
 
@@ -30,6 +32,7 @@ std::string LevelCheckResult::line() const {
   std::string s = buf;
   for (const std::string& f : fields()) s += ", " + f;
   if (!complete && !why.empty()) s += " (" + why + ")";
+  if (parBelowTime()) s += " (par is below the autopilot's time)";
   return s;
 }
 
@@ -37,6 +40,8 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
   LevelCheckResult r;
   r.mode = mode;
   r.level = level;
+  r.par = par::parSeconds(mode, level);
+  r.parChecked = options.driver != CheckDriver::Human;
   Prefs::setInt(keys::Mode, mode);
   Prefs::setInt(keys::Level, level);
   int index = engine.scenes().buildIndexOf(scenes::Level);
@@ -73,7 +78,7 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
     if (auto* pc = car ? car->getComponent<Player_Colliders>() : nullptr) r.hits = pc->countedHits();
     if (auto* rec = engine.world().findObjectOfType<CarRecovery>()) r.recoveries = rec->recoveries();
     r.coins = Prefs::getInt(keys::Coins) - coinsBefore;
-    if (GameManager::levelComplete) {
+    if (GameSession::current().levelComplete) {
       r.complete = true;
       break;
     }

@@ -29,12 +29,16 @@ struct LevelCheckResult {
   int hits = 0;        // hits the car took
   int coins = 0;       // coins picked up
   int recoveries = 0;  // times the car was put back on the road (R, or a fall)
+  int par = 0;         // the level's par time, whole seconds (LevelPar.h)
+  bool parChecked = true;  // the autopilot's run: par must not be below its time
   std::string why;     // for a failure: what ended it
 
   // The report's row: "mode M level L: complete|failed in T s, hits H,
   // coins C, recoveries R", then " (why)" for a failure. Fields go in the
   // order of `fields()`, so a new one is one more entry there.
   std::string line() const;
+  // An autopilot's completion slower than par: par asks for more than a clean run.
+  bool parBelowTime() const { return parChecked && complete && seconds > par; }
   // The row's "name value" fields after the outcome, in order.
   std::vector<std::string> fields() const;
 };

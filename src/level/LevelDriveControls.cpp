@@ -1,4 +1,5 @@
 #include "level/LevelDriveControls.h"
+#include "state/game_session.h"
 #include "platform/core/game_object.h"
 
 #include "platform/input/virtual_controls.h"
@@ -18,7 +19,7 @@ void LevelDriveControls::update() { showScheme(); }
 void LevelDriveControls::onDisable() { VirtualControls::reset(); }
 
 void LevelDriveControls::showScheme() {
-  bool wheel = VehicleController::steerByWheel, tilt = VehicleController::steerByAccelerometer;  // as the flags say
+  bool wheel = GameSession::current().steerByWheel, tilt = GameSession::current().steerByAccelerometer;  // as the flags say
   auto show = [](const ObjectRef& o, bool on) {
     if (GameObject* g = o.get(); g && g->activeSelf() != on) g->setActive(on);
   };

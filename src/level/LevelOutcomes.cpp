@@ -2,10 +2,11 @@
 // with its stored progress and reward, the next-level step and the reward
 // operations the level's buttons bind to.
 #include <string>
+#include "state/game_session.h"
 
-#include "platform/core/op_arg.h"
-#include "platform/core/world.h"
 #include "level/GameManager.h"
+
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/core/game_object.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -13,7 +14,6 @@
 #include "platform/os/os.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/particle_system.h"
-#include "state/game_flow.h"
 #include "state/modes.h"
 #include "state/pref_keys.h"
 
@@ -42,8 +42,8 @@ void GameManager::LevelFail() {
 
 void GameManager::LevelComplete() {
   stopAllRoutines();
-  if (levelComplete) return;
-  levelComplete = true;
+  if (GameSession::current().levelComplete) return;
+  GameSession::current().levelComplete = true;
   LevelUnlock();
   invoke("ActualComplete", 2);
   // "After 0 seconds": the next time delayed calls run, but only once game
@@ -111,22 +111,24 @@ void GameManager::LoadNextLevelInstant() {
     Prefs::setInt(keys::Level, L + 1);
     s.loadScene(s.activeBuildIndex());
   } else {
-    GameFlow::isModePanel = true;
+    GameSession::current().isModePanel = true;
     s.loadScene(scenes::Garage);
   }
 }
 
-void GameManager::ShowZorvoRewarded(const std::string& whichReward) { Prefs::setString(keys::Reward, whichReward); }
+// The store records the kind asked for; the kit is handed it directly and
+// Rewarded applies it, so nothing travels through the store.
+void GameManager::ShowZorvoRewarded(const std::string& whichReward) {
+  Prefs::setString(keys::Reward, whichReward);
+  askedReward_ = whichReward;
+}
 
 void GameManager::WatchVideo_ToAdScore() {
-  // The ad kit sits above the game's folders: its manager is reached by its
-  // registered name and asked through its scene-callable operation.
-  if (Component* videos = gameObject().world().findComponentOfTypeName("RewardedVideoManager"))
-    videos->callOperation("ShowAd", OpArg{});
+  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd(askedReward_);
 }
 
 void GameManager::Rewarded() {
-  std::string k = Prefs::getString(keys::Reward);
+  const std::string& k = askedReward_;
   if (k == "skip") {
     Prefs::addInt(keys::LevelSkipped, 1);
   } else if (k == "double") {

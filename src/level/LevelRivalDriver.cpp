@@ -1,4 +1,5 @@
 #include "level/LevelRivalDriver.h"
+#include "state/game_session.h"
 #include "platform/core/game_object.h"
 
 #include "level/GameManager.h"
@@ -40,7 +41,7 @@ void LevelRivalDriver::fixedUpdate() {
   clock_ += dt;
   if (clock_ < startDelay || motion_.finished()) return;
   GameManager* gm = GameManager::Instance.get();
-  if (GameManager::levelComplete) return;  // the player won: the race is over
+  if (GameSession::current().levelComplete) return;  // the player won: the race is over
   if (gm && gm->LevelPasuePanel && gm->LevelPasuePanel->activeSelf()) return;
   giveWay(dt);
   motion_.advance(dt);

@@ -1,4 +1,5 @@
 #include "level/Player_Colliders.h"
+#include "state/game_session.h"
 #include "platform/core/game_object.h"
 
 #include <string>
@@ -85,7 +86,7 @@ void Player_Colliders::hitRule(const Contact& c) {
     r->material()->color = Color(1, 0, 0, 1);
   else
     logError("hit object '" + (other ? other->path() : std::string("?")) + "' has no mesh renderer to paint");
-  GameManager::levelFail = true;
+  GameSession::current().levelFail = true;
   if (gm) gm->LevelFail();
 }
 

@@ -1,7 +1,7 @@
 #include "menu/ChangeCarColor.h"
+#include "state/game_session.h"
 
 #include "platform/ui/graphic.h"
-#include "state/game_flow.h"
 
 namespace tr {
 TR_REGISTER(ChangeCarColor)
@@ -15,7 +15,7 @@ void ChangeCarColor::reflect(TypeBuilder<ChangeCarColor>& t) {
 void ChangeCarColor::_RedColorChange() {
   if (Car_Body && Red) Car_Body->color = Red->color;
   // the level's paint panel belongs to its sky switch
-  GameFlow::closePaintPanel();
+  GameSession::current().closePaintPanel();
 }
 
 }  // namespace tr

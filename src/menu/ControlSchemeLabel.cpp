@@ -1,4 +1,5 @@
 #include "menu/ControlSchemeLabel.h"
+#include "state/game_session.h"
 
 #include "platform/core/game_object.h"
 #include "platform/physics/vehicle_controller.h"
@@ -17,7 +18,7 @@ const char* ControlSchemeLabel::schemeName(bool wheel, bool tilt) {
 void ControlSchemeLabel::update() {
   if (Text* t = gameObject().getComponent<Text>())
     t->setText(std::string("Controls: ") +
-               schemeName(VehicleController::steerByWheel, VehicleController::steerByAccelerometer));
+               schemeName(GameSession::current().steerByWheel, GameSession::current().steerByAccelerometer));
 }
 
 bool ControlSchemeButton::chosen() const {

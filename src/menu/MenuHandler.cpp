@@ -1,7 +1,8 @@
 #include "menu/MenuHandler.h"
+#include "state/game_session.h"
 
+#include "ads/core/AdKitEvents.h"
 #include "menu/show.h"
-#include "platform/core/instance_reset.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
@@ -10,11 +11,6 @@
 
 namespace tr {
 TR_REGISTER(MenuHandler)
-
-TR_RESET_ON_ENGINE_START(MenuHandler) {
-  MenuHandler::Instance.reset();
-  MenuHandler::isModePanel = false;
-}
 
 void MenuHandler::reflect(TypeBuilder<MenuHandler>& t) {
   t.field("HomePanel", &MenuHandler::HomePanel)
@@ -85,7 +81,26 @@ void MenuHandler::reflect(TypeBuilder<MenuHandler>& t) {
       .op("No", &MenuHandler::No);
 }
 
-void MenuHandler::awake() { Instance = this; }
+void MenuHandler::awake() {
+  Instance = this;
+  // The ad kit reports to whoever listens; this menu listens while it lives.
+  AdKitEvents& kit = AdKitEvents::current();
+  kit.menuMayProceed.add(this, [this](MenuProceed& proceed) { openRequestedPanel(proceed); });
+  kit.rewardEarned.add(this, [this](const std::string& kind) {
+    if (kind == "Car") UnlockCar();
+  });
+}
+
+void MenuHandler::openRequestedPanel(MenuProceed& proceed) {
+  // After the last level of a mode the menu opens on its mode panel; the
+  // request is read once.
+  if (!GameSession::current().isModePanel) return;
+  GameSession::current().isModePanel = false;
+  setShown(HomePanel, false);
+  ModeCompleteCheck();
+  setShown(ModePanel, true);
+  proceed.panelOpened = true;
+}
 
 void MenuHandler::start() {
   WithForLoop();

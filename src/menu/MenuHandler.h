@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
-#include "state/game_flow.h"
 
 namespace tr {
 
@@ -24,6 +24,7 @@ class Button;
 class Text;
 
 class Material;
+struct MenuProceed;
 
 class MenuHandler : public Component {
  public:
@@ -62,17 +63,12 @@ class MenuHandler : public Component {
   ObjectRef lowCashPanel;
   Ref<Text> cashText;
   // The live menu controller; replaced each time the menu scene loads.
-  static inline Ref<MenuHandler> Instance;
+  static inline SingleInstance<MenuHandler> Instance;
   std::vector<PlayerData> playerCarsData;
   ObjectRef Lock;
   ObjectRef PurchaseButton;
   ObjectRef PriceObj;
   ObjectRef nextPanelButton;
-  // When true, the next start of the menu opens the mode panel directly.
-  // The level sets it after the last level of a mode; the menu's entry
-  // panel logic clears it. The flag itself lives in GameFlow (state), so
-  // the level need not include the menu.
-  static inline bool& isModePanel = GameFlow::isModePanel;
   int32_t whichCarIsActive = 0;
 
   // Level buttons shown for a stored "Mode": 500 for 0 and 1, 12 for 2,
@@ -104,7 +100,8 @@ class MenuHandler : public Component {
   void PlayerCarDetector();
   void Purchase();
   // Marks the car shown as owned and shows the owned-car controls; called by
-  // Purchase and by the rewarded-video grant (through Instance). The coin
+  // Purchase and, for a video asked for as "Car", when the ad kit reports
+  // the reward earned (AdKitEvents::rewardEarned). The coin
   // label is refreshed too, so the balance shown is the balance held.
   void UnlockCar();
   void WatchVideo_ToUnlockCar();
@@ -143,6 +140,9 @@ class MenuHandler : public Component {
   void CheckWhetherCarIsLocked();
   void ShowCurrency();
   void SoundSetting();
+  // The consent gate let the menu proceed: opens the mode panel when the
+  // level asked for it.
+  void openRequestedPanel(MenuProceed& proceed);
   // Shows the controls of an owned car (select enabled, lock, buy and
   // price hidden) or of a locked one.
   void showOwnedControls(bool owned);

@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/op_arg.h"
-#include "platform/core/world.h"
 #include "menu/MenuHandler.h"
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "menu/UtilityHelper.h"
 #include "menu/show.h"
 #include "platform/prefs/prefs.h"
@@ -89,12 +88,10 @@ void MenuHandler::UnlockCar() {
 }
 
 void MenuHandler::WatchVideo_ToUnlockCar() {
+  // The store records what was asked for; the kit is told directly, and its
+  // report of the reward earned unlocks the car shown by then.
   Prefs::setString(keys::Reward, "Car");
-  // The grant calls UnlockCar on Instance, for the car shown by then.
-  // The ad kit sits above the game's folders: its manager is reached by its
-  // registered name and asked through its scene-callable operation.
-  if (Component* videos = gameObject().world().findComponentOfTypeName("RewardedVideoManager"))
-    videos->callOperation("ShowAd", OpArg{});
+  if (RewardedVideoManager* videos = RewardedVideoManager::Instance.get()) videos->ShowAd("Car");
 }
 
 void MenuHandler::ShowCurrency() {

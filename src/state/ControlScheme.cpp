@@ -1,4 +1,5 @@
 #include "state/ControlScheme.h"
+#include "state/game_session.h"
 
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
@@ -7,15 +8,15 @@
 namespace tr::controls {
 
 std::optional<ControlScheme> current() {
-  bool wheel = VehicleController::steerByWheel, tilt = VehicleController::steerByAccelerometer;
+  bool wheel = GameSession::current().steerByWheel, tilt = GameSession::current().steerByAccelerometer;
   if (wheel && tilt) return std::nullopt;
   if (wheel) return ControlScheme::SteeringWheel;
   return tilt ? ControlScheme::Tilt : ControlScheme::Buttons;
 }
 
 void apply(ControlScheme s) {
-  VehicleController::steerByWheel = s == ControlScheme::SteeringWheel;
-  VehicleController::steerByAccelerometer = s == ControlScheme::Tilt;
+  GameSession::current().steerByWheel = s == ControlScheme::SteeringWheel;
+  GameSession::current().steerByAccelerometer = s == ControlScheme::Tilt;
 }
 
 ControlScheme next(ControlScheme s) {

@@ -22,6 +22,10 @@ inline constexpr const char* DoubleReward = "DoubleReward";
 inline constexpr const char* TimeAdd = "TimeAdd";
 inline constexpr const char* LevelsssPrefix = "levelsss";    // + (level + 1): "unlocked"
 inline constexpr const char* WatchedVideos = "WatchedVideos";
+// + mode + "_" + level (BestRun::bestTimeKey): the best finish in whole
+// milliseconds, and the most stars (1..3) a finish earned.
+inline constexpr const char* BestTime = "BestTime";
+inline constexpr const char* Stars = "Stars";
 
 // Settings.
 inline constexpr const char* Control = "Control";                  // string: "Buttons", "Tilt", "Steering"
@@ -39,5 +43,6 @@ inline constexpr const char* Enviornment = "Enviornment";  // int: 1 = free driv
 inline constexpr const char* Privacy = "Privacy";          // int: 1 = consent given
 inline constexpr const char* Pause = "Pause";
 inline constexpr const char* Rate = "Rate";
+inline constexpr const char* HideGhost = "HideGhost";  // int: 1 = no ghost car of the best run
 
 }  // namespace tr::keys

@@ -5,6 +5,7 @@
 // configuration values. Also small helpers to wait for the networks.
 #pragma once
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include <chrono>
 #include <functional>
@@ -117,7 +118,7 @@ class AdKitTest : public ::testing::Test {
   // Starts both networks and waits for the requests and their loads.
   void startAndLoad() {
     starter().InitAds();
-    ASSERT_TRUE(until([] { return AdsDataManager::isAdsInit; })) << "the primary network never completed";
+    ASSERT_TRUE(until([] { return GameSession::current().isAdsInit; })) << "the primary network never completed";
     ASSERT_TRUE(until([&] {
       PrimaryInterstitial* i = config().InterstitialAd.get();
       return !config().SplashLoadingAdsOnOff || (i && i->isLoaded());

@@ -18,7 +18,7 @@ TEST(AdRoad, AdsAppearAtTheirMomentsOfTheRoad) {
   auto dir = std::filesystem::temp_directory_path() / ("tarmac-adroad-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   int rc = -1;
-  const std::string log = runTarmac("", "--headless --demo --data-dir " + dir.string(), rc);
+  const std::string log = runTarmac("", "--headless --demo --verbose --data-dir " + dir.string(), rc);
   std::filesystem::remove_all(dir);
   ASSERT_EQ(rc, 0) << log;
   // Each mark must come after the one before it.

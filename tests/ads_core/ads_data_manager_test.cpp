@@ -1,6 +1,7 @@
 // The ad configuration record: its built-in values, the order of its
 // fields, and the one record that lives for the run.
 #include "ad_kit_fixture.h"
+#include "state/game_session.h"
 
 namespace tr::test {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(AdKitTest, IsAdsInitStaysFalseUntilThePrimaryNetworkReportsWhateverTheSwi
   ASSERT_NO_FATAL_FAILURE(loadKit(fullConfig()));
   starter().InitAds();
   until([] { return false; }, 0.3);
-  EXPECT_FALSE(AdsDataManager::isAdsInit);
+  EXPECT_FALSE(GameSession::current().isAdsInit);
   // The requests are made all the same.
   EXPECT_TRUE(config().InterstitialAd);
   EXPECT_TRUE(config().smallBanner);

@@ -1,6 +1,7 @@
 // The banner components: which fixed-size banners end visible and where,
 // and the adaptive banner's switch per panel.
 #include "ad_kit_fixture.h"
+#include "state/game_session.h"
 #include "ads/core/AdaptiveBannerController.h"
 #include "ads/core/BannerFunctions.h"
 #include "ads/core/BannerTransformer.h"
@@ -65,7 +66,7 @@ TEST_F(Banners, AnEmptyListHidesAllThreeAndABannerListedTwiceEndsAtItsLastPositi
 
 TEST_F(Banners, AListRunBeforeTheNetworkCompletedChangesNothing) {
   showAll();
-  AdsDataManager::isAdsInit = false;
+  GameSession::current().isAdsInit = false;
   auto* f = make<BannerFunctions>();
   f->bannerData = {{TB::smallBanner, AdPosition::Center}};
   f->ShowBannerAds();
@@ -119,7 +120,7 @@ TEST_F(Banners, ASingleTargetPressShowsItsBannerAndHidesTheOtherTwo) {
 }
 
 TEST_F(Banners, SingleTargetRunsDoNotAskIsAdsInit) {
-  AdsDataManager::isAdsInit = false;
+  GameSession::current().isAdsInit = false;
   auto* t = make<Vesk_BannerTransformer>(false);
   t->targetBanner = Vesk_BannerTransformer::TargetBanner::smallBanner;
   t->gameObject().setActive(true);
@@ -150,7 +151,7 @@ TEST_F(Banners, TheAdaptiveControllerShowsEvenWhenItsSwitchWasTurnedOffRemotely)
 
 TEST_F(AdKitTest, BannerComponentsWithoutBannersOrConfigurationDoNothingOrLog) {
   ASSERT_NO_FATAL_FAILURE(loadKit());  // no banner switched on: every handle empty
-  AdsDataManager::isAdsInit = true;
+  GameSession::current().isAdsInit = true;
   GameObject* o = te->engine->createObject("Panel");
   auto* f = o->addComponent<BannerFunctions>();
   f->bannerData = {{BannerFunctions::TargetBanner::smallBanner, AdPosition::Top}};

@@ -2,9 +2,12 @@
 // simulated networks: the first start asks, accepting records and tells the
 // secondary network once, withdrawing restarts the game and asks again.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/GDPRCompliance.h"
@@ -45,11 +48,11 @@ class ConsentGate : public ::testing::Test {
     AudioSystem::reset();
     Os::setHeadless(true);
     Os::clearOpened();
-    MenuHandler::isModePanel = false;
+    GameSession::current().isModePanel = false;
   }
   void TearDown() override {
     engine.reset();
-    MenuHandler::isModePanel = false;
+    GameSession::current().isModePanel = false;
   }
   // The start-up scene (the ad kit's objects), then the menu scene.
   void openMenu() {
@@ -93,7 +96,13 @@ TEST_F(ConsentGate, TheFirstStartAsksWithTheNetworksStartedAllTheSame) {
 
 TEST_F(ConsentGate, AcceptingStoresOneShowsTheMenuAndSendsConsentTrueOnce) {
   ASSERT_NO_FATAL_FAILURE(openMenu());
+  std::vector<bool> answers;
+  AdKitEvents::current().consentAnswered.add([&](bool given) {
+    EXPECT_EQ(privacy(), 1) << "told after the answer is stored";
+    answers.push_back(given);
+  });
   press(std::string(kConsent) + "/Card/Accept");
+  EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_EQ(privacy(), 1);
   EXPECT_FALSE(shown(kConsent));
   EXPECT_TRUE(shown(kHome));
@@ -115,7 +124,10 @@ TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAg
   AdsDataManager* record = AdsDataManager::Instance.get();
   const int falseBefore = consentSent("false");
   press("Canvas/HomePanel/Side/Settings");
+  std::vector<bool> answers;
+  AdKitEvents::current().consentAnswered.add([&](bool given) { answers.push_back(given); });
   press("Canvas/SettingsPanel/Dialog/WithdrawConsent");
+  EXPECT_EQ(answers, std::vector<bool>{false});
   EXPECT_EQ(privacy(), 0);
   EXPECT_EQ(consentSent("false"), falseBefore + 1);
   engine->runFrames(1);
@@ -133,9 +145,9 @@ TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAg
 TEST_F(ConsentGate, AfterAModesLastLevelTheRequestedPanelOpensDirectly) {
   engine->prefs().setInt("Privacy", 1);
   engine->prefs().setInt("ModeUnlocked", 1);
-  MenuHandler::isModePanel = true;
+  GameSession::current().isModePanel = true;
   ASSERT_NO_FATAL_FAILURE(openMenu());
-  EXPECT_FALSE(MenuHandler::isModePanel);
+  EXPECT_FALSE(GameSession::current().isModePanel);
   EXPECT_TRUE(shown(kModes));
   EXPECT_FALSE(shown(kHome));
   EXPECT_FALSE(shown(kConsent));

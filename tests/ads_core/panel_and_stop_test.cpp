@@ -1,6 +1,7 @@
 // Panels that fire their placement as they are shown or hidden, and the
 // object that freezes the game while a full-screen ad stands.
 #include "ad_kit_fixture.h"
+#include "state/game_session.h"
 #include "ads/core/AdStopGame.h"
 #include "ads/core/PanelAdsController.h"
 #include "platform/audio/audio_source.h"
@@ -25,7 +26,7 @@ class PanelAds : public AdKitTest {
     starter().InitAds();
     ASSERT_TRUE(awaitPrimaryReport()) << "the primary network never reported its start";
     ASSERT_TRUE(until([&] { return platform->secondary().isReady("video"); }));
-    ASSERT_TRUE(AdsDataManager::isAdsInit);
+    ASSERT_TRUE(GameSession::current().isAdsInit);
   }
   // Wall-clock seconds the primary network takes to report its start.
   double primaryInitDelay = 0;
@@ -102,7 +103,7 @@ class PanelAdsSlowPrimaryStart : public PanelAds {
 };
 
 TEST_F(PanelAdsSlowPrimaryStart, APanelMeetsBothNetworksStartedAndAQuietLog) {
-  EXPECT_TRUE(AdsDataManager::isAdsInit);
+  EXPECT_TRUE(GameSession::current().isAdsInit);
   EXPECT_EQ(platform->mainThread().pending(), 0u) << "nothing of the start is left to arrive";
   EXPECT_FALSE(config().smallBanner) << "waiting for the report ran no game time: the requests are still to come";
   GameObject* p = panel(PanelType(9), ShowStatus::OnPanelShown, false);

@@ -84,5 +84,23 @@ TEST_F(PrintAdConfig, ARemoteSettingsFileShowsWhatItWouldChange) {
   EXPECT_EQ(f["CompleteAds"].source, "scene");
 }
 
+TEST_F(PrintAdConfig, ControlCharactersAndLineSeparatorsAreEscaped) {
+  // NUL, a bell, DEL, U+2028, U+2029 and NEL in a delivered string: each
+  // raw would split or garble a line in a reader of the TAB-separated output.
+  std::ofstream(dir / "remote.json") << R"({"FailAds": "a\u0000b\u0007c\u007fd\u2028e\u2029f\u0085g\t\\h"})";
+  int rc = -1;
+  std::string out = runTarmac("", "--print-ad-config --remote-settings " + (dir / "remote.json").string() +
+                                      " --data-dir " + (dir / "data").string(), rc, false);
+  ASSERT_EQ(rc, 0) << out;
+  for (std::string raw : {std::string(1, '\0'), std::string("\a"), std::string("\x7f"), std::string("\xe2\x80\xa8"),
+                          std::string("\xe2\x80\xa9"), std::string("\xc2\x85")})
+    EXPECT_EQ(out.find(raw), std::string::npos) << "a raw control or separator byte";
+  auto f = parse(out);
+  ASSERT_EQ(f.size(), 112u) << "one line per field, none split";
+  std::map<std::string, Line> byName;
+  for (auto& l : f) byName[l.field] = l;
+  EXPECT_EQ(byName["FailAds"].value, R"(a\x00b\x07c\x7fd\u2028e\u2029f\u0085g\t\\h)");
+}
+
 }  // namespace
 }  // namespace tr::test

@@ -1,6 +1,7 @@
 // The interstitial placements: which network a priority string tries, in
 // which order, and what an attempt that finds nothing leaves in the log.
 #include "ad_kit_fixture.h"
+#include "state/game_session.h"
 #include "ads/core/AdStopGame.h"
 
 namespace tr::test {
@@ -35,7 +36,7 @@ class ShowInterstital : public AdKitTest, public ::testing::WithParamInterface<C
     ASSERT_TRUE(until([&] {
       bool primaryDone = c.primary == Primary::None ||
                          (config().InterstitialAd && (c.primary == Primary::Loaded) == config().InterstitialAd->isLoaded());
-      return AdsDataManager::isAdsInit && primaryDone && platform->secondary().isReady("video") == c.videoReady &&
+      return GameSession::current().isAdsInit && primaryDone && platform->secondary().isReady("video") == c.videoReady &&
              platform->secondary().isReady("image") == c.imageReady;
     }));
     frames(10);  // loads that fail have failed
@@ -56,8 +57,11 @@ TEST_P(ShowInterstital, TriesTheNetworksOfItsPriorityString) {
   int errors = 0;
   for (auto& l : log.lines()) errors += l.level == LogLevel::Error;
   EXPECT_EQ(errors, c.errors);
-  for (auto& l : log.lines())
-    if (l.level == LogLevel::Error) EXPECT_NE(l.context.find("AdsController"), std::string::npos) << l.context;
+  for (auto& l : log.lines()) {
+    if (l.level == LogLevel::Error) {
+      EXPECT_NE(l.context.find("AdsController"), std::string::npos) << l.context;
+    }
+  }
   EXPECT_EQ(shown(), c.shown);
   // Whatever was shown stands with the game frozen under it.
   EXPECT_EQ(!te->world().findObjectsOfType<AdStopGame>().empty(), !c.shown.empty());

@@ -64,6 +64,23 @@ TEST(PlatformAdSimConfig, RateWithASeedGivesTheSameAnswersEveryRun) {
   EXPECT_LT(same, 200) << "another seed, other answers";
 }
 
+TEST(PlatformAdSimConfig, EveryWholeSeedUpTo2To64Minus1IsOne) {
+  for (const char* seed : {"0", "4294967296", "9223372036854775808", "18446744073709551615"}) {
+    AdSimConfig c;
+    std::string err;
+    EXPECT_TRUE(AdSimConfig::parseText(std::string(R"({"primary": {"fill": {"rate": 0.5, "seed": )") + seed + "}}}", c, &err))
+        << seed << ": " << err;
+    EXPECT_EQ(c.primary.fill.seed, std::stoull(seed));
+  }
+  // Seeds past 32 bits are used whole, not cut: 2^32 answers unlike 0.
+  AdSimConfig zero, big;
+  ASSERT_TRUE(AdSimConfig::parseText(R"({"primary": {"fill": {"rate": 0.5, "seed": 0}}})", zero, nullptr));
+  ASSERT_TRUE(AdSimConfig::parseText(R"({"primary": {"fill": {"rate": 0.5, "seed": 4294967296}}})", big, nullptr));
+  int same = 0;
+  for (uint64_t i = 0; i < 200; ++i) same += zero.primary.fill.fills("x", i) == big.primary.fill.fills("x", i);
+  EXPECT_LT(same, 200);
+}
+
 TEST(PlatformAdSimConfig, MistakesAreRefusedNamingTheKey) {
   struct Case {
     const char* text;
@@ -77,6 +94,9 @@ TEST(PlatformAdSimConfig, MistakesAreRefusedNamingTheKey) {
       {R"({"primary": {"initCompletes": "yes"}})", "primary.initCompletes"},
       {R"([1, 2])", "object"},
       {R"({"primary": )", "JSON"},
+      {R"({"primary": {"fill": {"rate": 0.5, "seed": -1}}})", "\"seed\" must be a whole number from 0"},
+      {R"({"primary": {"fill": {"rate": 0.5, "seed": 1.5}}})", "\"seed\" must be a whole number from 0"},
+      {R"({"primary": {"fill": {"rate": 0.5, "seed": 18446744073709551616}}})", "\"seed\""},
   };
   for (auto& c : cases) {
     AdSimConfig out;

@@ -2,6 +2,7 @@
 // networks: the stored kind, the order, the seven events, AdFinished by
 // kind and result; the minimal player's loads and log lines.
 #include "ads/rewarded/RewardVideoAds.h"
+#include "state/game_session.h"
 #include "rewarded_fixture.h"
 
 namespace tr::test {
@@ -52,7 +53,7 @@ TEST_F(ControllerTest, ItsOwnAdRaisesTheEventsOfAWatchedVideoAndGrantsNothing) {
   EXPECT_EQ(raised["earned"], 1);
   EXPECT_EQ(raised["closed"], 1);
   EXPECT_EQ(coins(), 0);
-  EXPECT_FALSE(RewardedVideoManager::isRewarded);
+  EXPECT_FALSE(GameSession::current().isRewarded);
 }
 
 struct ControllerOrderCase {

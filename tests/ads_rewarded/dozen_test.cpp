@@ -1,6 +1,7 @@
 // DozenVideoManager: the current step from "WatchedVideos", one enabled
 // button, the step forward and the close of the offer after step 17.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include "ads/rewarded/DozenVideoManager.h"
 #include "platform/core/engine.h"
@@ -17,11 +18,11 @@ class DozenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DozenVideoManager::Instance.reset();
-    DozenVideoManager::watchedVideos = 0;
+    GameSession::current().watchedVideos = 0;
   }
   void TearDown() override {
     DozenVideoManager::Instance.reset();
-    DozenVideoManager::watchedVideos = 0;
+    GameSession::current().watchedVideos = 0;
   }
   void load(int stored) {
     Prefs::setInt(keys::WatchedVideos, stored);
@@ -53,7 +54,7 @@ class DozenTest : public ::testing::Test {
 
 TEST_F(DozenTest, StartsAtTheStoredStepWithOnlyItsButtonEnabled) {
   load(5);
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 5);
+  EXPECT_EQ(GameSession::current().watchedVideos, 5);
   EXPECT_EQ(enabled(), std::vector<int>{5});
 }
 
@@ -66,14 +67,14 @@ TEST_F(DozenTest, AnAbsentKeyStartsAtStepZero) {
   t.setScenes({"Offer"});
   ASSERT_TRUE(t.engine->scenes().loadNow(0));
   t.frames(1);
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 0);
+  EXPECT_EQ(GameSession::current().watchedVideos, 0);
   EXPECT_TRUE(DozenVideoManager::Instance->rewardedVideoButtons[0]->interactable);
 }
 
 TEST_F(DozenTest, EachRewardMovesOneStepAndStoresIt) {
   load(0);
   offer->DozenReward();
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 1);
+  EXPECT_EQ(GameSession::current().watchedVideos, 1);
   EXPECT_EQ(Prefs::getInt(keys::WatchedVideos), 1);
   EXPECT_EQ(enabled(), std::vector<int>{1});
 }
@@ -81,7 +82,7 @@ TEST_F(DozenTest, EachRewardMovesOneStepAndStoresIt) {
 TEST_F(DozenTest, AtStep16TheRewardOpensTheLastStep) {
   load(16);
   offer->DozenReward();
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 17);
+  EXPECT_EQ(GameSession::current().watchedVideos, 17);
   EXPECT_EQ(Prefs::getInt(keys::WatchedVideos), 17);
   EXPECT_EQ(enabled(), std::vector<int>{17});
 }
@@ -90,7 +91,7 @@ TEST_F(DozenTest, AtStep17TheRewardClosesTheOfferAndTheNextRunStartsAgain) {
   load(17);
   offer->DozenReward();
   EXPECT_EQ(Prefs::getInt(keys::WatchedVideos), 0);
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 17) << "the step in memory stays";
+  EXPECT_EQ(GameSession::current().watchedVideos, 17) << "the step in memory stays";
   EXPECT_EQ(enabled(), std::vector<int>{17}) << "and so do the buttons";
   offer->DozenReward();
   EXPECT_EQ(Prefs::getInt(keys::WatchedVideos), 0);
@@ -98,7 +99,7 @@ TEST_F(DozenTest, AtStep17TheRewardClosesTheOfferAndTheNextRunStartsAgain) {
   ASSERT_TRUE(t.engine->scenes().loadNow(0));
   t.frames(1);
   offer = DozenVideoManager::Instance.get();
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 0);
+  EXPECT_EQ(GameSession::current().watchedVideos, 0);
   EXPECT_EQ(enabled(), std::vector<int>{0});
 }
 
@@ -106,7 +107,7 @@ TEST_F(DozenTest, AStepOutsideTheOfferDoesNothing) {
   load(25);
   EXPECT_TRUE(enabled().empty());
   offer->DozenReward();
-  EXPECT_EQ(DozenVideoManager::watchedVideos, 25);
+  EXPECT_EQ(GameSession::current().watchedVideos, 25);
   EXPECT_EQ(Prefs::getInt(keys::WatchedVideos), 25);
 }
 

@@ -3,6 +3,11 @@
 // rewarded placement as the only secondary one that pays, the replacement
 // ad after every closed video, and listeners attached once per ad.
 #include "rewarded_fixture.h"
+#include "state/game_session.h"
+
+#include <vector>
+
+#include "ads/core/AdKitEvents.h"
 
 namespace tr::test {
 namespace {
@@ -31,7 +36,7 @@ TEST_P(ManagerOrderTest, ShowsTheFirstReadyNetworkOfTheOrder) {
   EXPECT_EQ(manager()->IsVideoReady(), !c.shows.empty());
 
   manager()->ShowAd();
-  EXPECT_TRUE(RewardedVideoManager::isRewarded) << "set whatever is shown";
+  EXPECT_TRUE(GameSession::current().isRewarded) << "set whatever is shown";
   t.frames(2);
   EXPECT_EQ(showing(), c.shows);
 }
@@ -56,17 +61,26 @@ TEST_P(ManagerGrantTest, AWatchedVideoPays500WhateverTheKind) {
   load("AZ");
   start();
   Prefs::setInt(keys::Coins, 40);
-  Prefs::setString(keys::Reward, GetParam().kind);
+  Prefs::setString(keys::Reward, GetParam().kind == "Car" ? "cash" : "Car");
   int grants = 0;
   manager()->OnRewardGranted.addListener([&] { ++grants; });
-  manager()->ShowAd();
+  // The game hears of the reward, with the kind it asked for, through the
+  // kit's typed event; the kind stored above is a record the kit never reads.
+  std::vector<std::string> earned;
+  AdKitEvents::current().rewardEarned.add([&](const std::string& kind) {
+    earned.push_back(kind);
+    EXPECT_EQ(grants, 0) << "the game's part runs before the scenes' listeners";
+  });
+  manager()->ShowAd(GetParam().kind);
   t.frames(2);
   ASSERT_EQ(showing(), "primary");
   EXPECT_EQ(coins(), 40) << "nothing before the video is watched";
+  EXPECT_TRUE(earned.empty());
   watchToTheEnd();
   EXPECT_EQ(coins(), 40 + GetParam().coins);
-  EXPECT_FALSE(RewardedVideoManager::isRewarded);
+  EXPECT_FALSE(GameSession::current().isRewarded);
   EXPECT_EQ(grants, 1);
+  EXPECT_EQ(earned, std::vector<std::string>{GetParam().kind});
   // The level's part is not the manager's.
   EXPECT_EQ(Prefs::getInt(keys::LevelSkipped), 0);
   EXPECT_EQ(Prefs::getInt(keys::DoubleReward), 0);
@@ -88,7 +102,7 @@ TEST_F(ManagerTest, ASkippedPrimaryVideoPaysNothingAndAFreshAdReplacesIt) {
   skip();
   EXPECT_EQ(showing(), "") << "skip ends and closes it";
   EXPECT_EQ(coins(), 0);
-  EXPECT_TRUE(RewardedVideoManager::isRewarded);
+  EXPECT_TRUE(GameSession::current().isRewarded);
   EXPECT_NE(managersAd(), first) << "a closed video is replaced";
 }
 
@@ -107,13 +121,13 @@ TEST_F(ManagerTest, SkippedAndFailedSecondaryVideosPayNothingAndLeaveTheRequestP
   t.frames(2);
   EXPECT_EQ(showing(), "");
   EXPECT_EQ(coins(), 0) << "skipped";
-  EXPECT_TRUE(RewardedVideoManager::isRewarded);
+  EXPECT_TRUE(GameSession::current().isRewarded);
   EXPECT_FALSE(log.contains("The ad did not finish due to an error."));
 
   // A show the network fails.
   manager()->onPlacementFinish(kRewardedPlacement, SecondaryShowResult::Failed);
   EXPECT_EQ(coins(), 0) << "failed";
-  EXPECT_TRUE(RewardedVideoManager::isRewarded);
+  EXPECT_TRUE(GameSession::current().isRewarded);
   EXPECT_TRUE(log.contains("The ad did not finish due to an error.", LogLevel::Warning));
 }
 
@@ -127,7 +141,7 @@ TEST_F(ManagerTest, AFailingSecondaryShowWarnsAndPaysNothing) {
   manager()->ShowAd();
   seconds(1);
   EXPECT_EQ(coins(), 0);
-  EXPECT_TRUE(RewardedVideoManager::isRewarded);
+  EXPECT_TRUE(GameSession::current().isRewarded);
   EXPECT_TRUE(log.contains("The ad did not finish due to an error.", LogLevel::Warning));
 }
 
@@ -142,7 +156,7 @@ TEST_F(ManagerTest, AWatchedSecondaryVideoPaysOnce) {
   ASSERT_EQ(showing(), "secondary");
   watchToTheEnd();
   EXPECT_EQ(coins(), 500);
-  EXPECT_FALSE(RewardedVideoManager::isRewarded);
+  EXPECT_FALSE(GameSession::current().isRewarded);
   manager()->onPlacementFinish(kRewardedPlacement, SecondaryShowResult::Finished);
   EXPECT_EQ(coins(), 500) << "one request grants once";
 }
@@ -162,7 +176,7 @@ TEST_F(ManagerTest, AnInterstitialPlacementThatFinishesPaysNoPendingReward) {
   t.frames(2);
   watchToTheEnd();
   EXPECT_EQ(coins(), 0) << "the player watched no rewarded video";
-  EXPECT_TRUE(RewardedVideoManager::isRewarded);
+  EXPECT_TRUE(GameSession::current().isRewarded);
 }
 
 TEST_F(ManagerTest, SecondAndLaterPrimaryVideosGrantLikeTheFirst) {

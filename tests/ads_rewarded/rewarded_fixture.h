@@ -5,6 +5,7 @@
 // itself) until a test lets a video run to its end or presses skip.
 #pragma once
 #include <string>
+#include "state/game_session.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -30,12 +31,12 @@ inline constexpr const char* kVideoPlacement = "video";
 // do not see each other's.
 inline void resetRewardedStatics() {
   RewardedVideoManager::Instance.reset();
-  RewardedVideoManager::isRewarded = false;
+  GameSession::current().isRewarded = false;
   RewardedVideoController::Instance.reset();
   DozenVideoManager::Instance.reset();
-  DozenVideoManager::watchedVideos = 0;
+  GameSession::current().watchedVideos = 0;
   AdsDataManager::Instance.reset();
-  AdsDataManager::isAdsInit = false;
+  GameSession::current().isAdsInit = false;
   MenuHandler::Instance.reset();
 }
 

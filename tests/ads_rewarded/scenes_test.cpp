@@ -2,6 +2,7 @@
 // through the simulated networks: the garage's watch-video button, the
 // level's free-coins, skip and double buttons, the menu's video offer, and
 // the look of a reward button while no video is ready.
+#include "ads/core/AdKitEvents.h"
 #include "ads/rewarded/RewardedVideoButton.h"
 #include "level/GameManager.h"
 #include "platform/audio/audio_source.h"
@@ -214,15 +215,16 @@ TEST_F(RewardedScenesTest, TheDoubleVideoPaysTheLevelRewardAgain) {
 
 TEST_F(RewardedScenesTest, ReloadedLevelsLeaveOneSetOfListenersOnTheManager) {
   ASSERT_NO_FATAL_FAILURE(openLevel(4));
-  Event& granted = RewardedVideoManager::Instance->OnRewardGranted;
-  size_t listeners = granted.listenerCount();
+  // The level's listeners hear of grants through the kit's events.
+  auto& granted = AdKitEvents::current().rewardEarned;
+  size_t listeners = granted.size();
   EXPECT_EQ(listeners, 2u) << "the level's part and the skip";
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
     frames(2);
   }
   clearAds();
-  EXPECT_EQ(granted.listenerCount(), listeners);
+  EXPECT_EQ(granted.size(), listeners);
   // One double video after the reloads pays the level reward once more, not three times.
   GameManager::Instance->LevelComplete();
   seconds(2.2);
@@ -235,7 +237,7 @@ TEST_F(RewardedScenesTest, ReloadedLevelsLeaveOneSetOfListenersOnTheManager) {
   EXPECT_EQ(prefs().getInt("DoubleReward"), 1);
   EXPECT_EQ(prefs().getInt("Currency"), 2 * r);
   ASSERT_NO_FATAL_FAILURE(openMenu());
-  EXPECT_EQ(granted.listenerCount(), 0u) << "the menu listens to nothing of the manager";
+  EXPECT_EQ(granted.size(), 1u) << "the level's listeners are gone; the menu's car unlock is the one left";
 }
 
 TEST_F(RewardedScenesTest, ASkippedLevelVideoChangesNothing) {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/cli.h"
 #include "support/run_binary.h"
 
@@ -61,6 +63,26 @@ TEST(CliBinary, SetThenPrintPrefsSortedAndExitCodes) {
   EXPECT_EQ(rc, 2);
   run("--help", rc);
   EXPECT_EQ(rc, 0);
+  std::filesystem::remove_all(dir);
+}
+
+// The check the kill soak runs after each kill: every kept ghost, whole or
+// not, and exit 1 when one is not.
+TEST(CliBinary, PrintGhostsSaysWhichGhostFilesAreWhole) {
+  auto dir = std::filesystem::temp_directory_path() / ("tarmac-cli-ghosts-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  int rc;
+  std::string d = " --data-dir " + dir.string();
+  run("--headless --check-levels 2:1-1" + d, rc);
+  ASSERT_EQ(rc, 0);
+  std::string out = run("--print-ghosts" + d, rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_EQ(out.rfind("2-1.ghost\tok\tmode 2 level 1, ", 0), 0u) << out;
+  std::filesystem::copy_file(dir / "ghosts" / "2-1.ghost", dir / "ghosts" / "2-2.ghost");
+  std::filesystem::resize_file(dir / "ghosts" / "2-2.ghost", 100);
+  out = run("--print-ghosts" + d, rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(out.find("2-2.ghost\tbad\tchecksum does not match"), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include "level/ChangeSkyBoxes.h"
 #include "level/GameManager.h"
@@ -27,18 +28,18 @@ TEST(InstanceResetTest, ARegisteredResetRunsWhenAnEngineStarts) {
 TEST(InstanceResetTest, TheGamesClassWideFieldsStartCleanInANewEngine) {
   {
     TestEngine first;
-    MenuHandler::isModePanel = true;
-    GameManager::levelComplete = true;
-    GameManager::levelFail = true;
-    VehicleController::steerByWheel = false;
-    VehicleController::steerByAccelerometer = true;
+    GameSession::current().isModePanel = true;
+    GameSession::current().levelComplete = true;
+    GameSession::current().levelFail = true;
+    GameSession::current().steerByWheel = false;
+    GameSession::current().steerByAccelerometer = true;
   }
   TestEngine second;
-  EXPECT_FALSE(MenuHandler::isModePanel);
-  EXPECT_FALSE(GameManager::levelComplete);
-  EXPECT_FALSE(GameManager::levelFail);
-  EXPECT_TRUE(VehicleController::steerByWheel);
-  EXPECT_FALSE(VehicleController::steerByAccelerometer);
+  EXPECT_FALSE(GameSession::current().isModePanel);
+  EXPECT_FALSE(GameSession::current().levelComplete);
+  EXPECT_FALSE(GameSession::current().levelFail);
+  EXPECT_TRUE(GameSession::current().steerByWheel);
+  EXPECT_FALSE(GameSession::current().steerByAccelerometer);
   EXPECT_FALSE(GameManager::Instance);
   EXPECT_FALSE(MenuHandler::Instance);
   EXPECT_FALSE(ChangeSkyBoxes::instance);

@@ -161,6 +161,29 @@ TEST(LoaderFaults, ABrokenPrefabIsReadAndReportedOnceHoweverOftenItIsUsed) {
   EXPECT_NE(err.find("number overflow"), std::string::npos) << err;
 }
 
+TEST(LoaderFaults, AFileNestedThousandsDeepGetsAShortLine) {
+  TestEngine t;
+  t.writeRaw("scenes/Deep.json", "{\"objects\":[" + nestedChildren(5000) + "]}");
+  nlohmann::json doc;
+  std::string err;
+  EXPECT_FALSE(SceneLoader::readJson((t.dir() / "scenes" / "Deep.json").string(), doc, err));
+  EXPECT_LT(err.size(), 600u) << err;
+  EXPECT_NE(err.find(" levels ..."), std::string::npos) << "the path says it was cut: " << err;
+  EXPECT_NE(err.find("nested deeper than 256 levels"), std::string::npos) << err;
+}
+
+TEST(LoaderFaults, ObjectsPastTheDepthWithLongNamesGetAShortLine) {
+  TestEngine t;
+  json leaf = json::object({{"name", std::string(300, 'n')}});
+  for (int i = 0; i < 70; ++i) leaf = json::object({{"name", std::string(300, 'a' + i % 26)}, {"children", {leaf}}});
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(SceneLoader::build(json::array({leaf}), "Deep.json", 5, roots, errors));
+  ASSERT_FALSE(errors.empty());
+  for (const std::string& e : errors) EXPECT_LT(e.size(), 600u) << e.substr(0, 2000);
+  EXPECT_NE(errors[0].find("nested deeper than"), std::string::npos) << errors[0].substr(0, 2000);
+}
+
 TEST(LoaderFaults, AFifoInPlaceOfASceneIsRefusedAtOnce) {
   TestEngine t;
   t.setScenes({"Pipe"});

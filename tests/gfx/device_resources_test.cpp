@@ -12,7 +12,7 @@ namespace {
 
 using DeviceResourcesTest = GfxFixture;
 
-TEST_F(DeviceResourcesTest, DestroyedHandlesReadEmptyAndAreNotReused) {
+TEST_P(DeviceResourcesTest, DestroyedHandlesReadEmptyAndAreNotReused) {
   const MeshHandle mesh = device_->createMesh(makeBox(glm::vec3(1)));
   ASSERT_NE(mesh, 0u);
   device_->destroyMesh(mesh);
@@ -36,7 +36,7 @@ TEST_F(DeviceResourcesTest, DestroyedHandlesReadEmptyAndAreNotReused) {
   EXPECT_NE(device_->createTexture(1, 1, px, true), texture);
 }
 
-TEST_F(DeviceResourcesTest, TargetTextureCannotBeDestroyedDirectly) {
+TEST_P(DeviceResourcesTest, TargetTextureCannotBeDestroyedDirectly) {
   LogCapture log;
   const TargetHandle target = device_->createTarget(8, 8, false);
   const TextureHandle color = device_->targetTexture(target);
@@ -45,7 +45,7 @@ TEST_F(DeviceResourcesTest, TargetTextureCannotBeDestroyedDirectly) {
   EXPECT_EQ(device_->textureSize(color), glm::ivec2(8, 8));
 }
 
-TEST_F(DeviceResourcesTest, BadMeshDataIsRefusedWithALogLine) {
+TEST_P(DeviceResourcesTest, BadMeshDataIsRefusedWithALogLine) {
   LogCapture log;
   MeshData broken = makeBox(glm::vec3(1));
   broken.indices.back() = 999;
@@ -59,7 +59,7 @@ TEST_F(DeviceResourcesTest, BadMeshDataIsRefusedWithALogLine) {
   EXPECT_TRUE(log.contains("unknown mesh", LogLevel::Warning));
 }
 
-TEST_F(DeviceResourcesTest, MeshWithoutNormalsOrUvsGetsFlatNormals) {
+TEST_P(DeviceResourcesTest, MeshWithoutNormalsOrUvsGetsFlatNormals) {
   MeshData data = makeBox(glm::vec3(1.5f));
   data.normals.clear();
   data.uvs.clear();
@@ -80,22 +80,22 @@ struct BadTextureCase {
 };
 void PrintTo(const BadTextureCase& c, std::ostream* os) { *os << c.name; }
 
-class BadTextureSize : public GfxFixture, public ::testing::WithParamInterface<BadTextureCase> {};
+class BadTextureSize : public EachContextAndCase<GfxFixtureOn, BadTextureCase> {};
 
 TEST_P(BadTextureSize, IsRefused) {
   LogCapture log;
-  EXPECT_EQ(device_->createTexture(GetParam().width, GetParam().height, nullptr, true), 0u);
-  EXPECT_EQ(device_->createAlphaTexture(GetParam().width, GetParam().height, nullptr), 0u);
-  EXPECT_EQ(device_->createTarget(GetParam().width, GetParam().height, true), 0u);
+  EXPECT_EQ(device_->createTexture(param().width, param().height, nullptr, true), 0u);
+  EXPECT_EQ(device_->createAlphaTexture(param().width, param().height, nullptr), 0u);
+  EXPECT_EQ(device_->createTarget(param().width, param().height, true), 0u);
   EXPECT_TRUE(log.contains("cannot create", LogLevel::Error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BadTextureSize,
-                         ::testing::Values(BadTextureCase{"Zero", 0, 0}, BadTextureCase{"NegativeWidth", -4, 4},
-                                           BadTextureCase{"Huge", 1 << 20, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(glFlavors(), ::testing::Values(BadTextureCase{"Zero", 0, 0}, BadTextureCase{"NegativeWidth", -4, 4},
+                                           BadTextureCase{"Huge", 1 << 20, 4})),
+                         [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(DeviceResourcesTest, TextureUpdatesMustFit) {
+TEST_P(DeviceResourcesTest, TextureUpdatesMustFit) {
   LogCapture log;
   std::vector<uint8_t> pixels(4 * 4 * 4, 255);
   const TextureHandle texture = device_->createTexture(4, 4, pixels.data(), false);
@@ -106,7 +106,7 @@ TEST_F(DeviceResourcesTest, TextureUpdatesMustFit) {
   EXPECT_FALSE(device_->updateTexture(texture + 50, 0, 0, 1, 1, pixels.data()));
 }
 
-TEST_F(DeviceResourcesTest, AlphaTextureUpdateChangesCoverage) {
+TEST_P(DeviceResourcesTest, AlphaTextureUpdateChangesCoverage) {
   const uint8_t empty[4] = {0, 0, 0, 0};
   const TextureHandle atlas = device_->createAlphaTexture(2, 2, empty);
   const uint8_t glyph[1] = {255};
@@ -128,7 +128,7 @@ TEST_F(DeviceResourcesTest, AlphaTextureUpdateChangesCoverage) {
   EXPECT_TRUE(colorNear(at(pixels, 0, 7), glm::vec3(0), 1));
 }
 
-TEST_F(DeviceResourcesTest, ReadPixelsRefusesRectanglesOutsideTheTarget) {
+TEST_P(DeviceResourcesTest, ReadPixelsRefusesRectanglesOutsideTheTarget) {
   LogCapture log;
   std::vector<uint8_t> pixels(10, 1);
   EXPECT_FALSE(device_->readPixels(0, kSize - 2, 0, 4, 4, pixels));
@@ -139,7 +139,7 @@ TEST_F(DeviceResourcesTest, ReadPixelsRefusesRectanglesOutsideTheTarget) {
   EXPECT_TRUE(log.contains("unknown render target", LogLevel::Warning));
 }
 
-TEST_F(DeviceResourcesTest, UnknownHandlesInDrawListsAreSkippedAndLoggedOnce) {
+TEST_P(DeviceResourcesTest, UnknownHandlesInDrawListsAreSkippedAndLoggedOnce) {
   LogCapture log;
   const MeshHandle mesh = device_->createMesh(makeBox(glm::vec3(1.5f)));
   SceneDraw scene = basicScene();
@@ -161,7 +161,7 @@ TEST_F(DeviceResourcesTest, UnknownHandlesInDrawListsAreSkippedAndLoggedOnce) {
   EXPECT_TRUE(colorNear(at(read(), kSize / 2, kSize / 2), glm::vec3(1.0f, 0.2f, 0.2f) * 0.8f));
 }
 
-TEST_F(DeviceResourcesTest, UninitialisedDeviceDoesNothing) {
+TEST_P(DeviceResourcesTest, UninitialisedDeviceDoesNothing) {
   GfxDevice idle;
   EXPECT_FALSE(idle.ready());
   EXPECT_EQ(idle.createMesh(makeBox(glm::vec3(1))), 0u);
@@ -173,12 +173,14 @@ TEST_F(DeviceResourcesTest, UninitialisedDeviceDoesNothing) {
   EXPECT_FALSE(idle.readPixels(0, 0, 0, 1, 1, pixels));
 }
 
-TEST_F(DeviceResourcesTest, DescribeNamesTheContext) {
+TEST_P(DeviceResourcesTest, DescribeNamesTheContext) {
   EXPECT_NE(device_->describe().find("|"), std::string::npos);
   EXPECT_EQ(window_->width(), kSize);
   EXPECT_EQ(window_->height(), kSize);
   EXPECT_NE(window_->id(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, DeviceResourcesTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

@@ -1,6 +1,9 @@
 // Shared fixture for rendering tests: a hidden 256x256 window on the
-// off-screen SDL driver with a ready GfxDevice, plus pixel helpers. Tests
-// skip (not fail) when no GL context can be made on this machine.
+// off-screen SDL driver with a ready GfxDevice, plus pixel helpers.
+// GfxFixture is parameterised by the context (desktop GL or GLES 3.0; see
+// gl_flavors.h); GfxFixtureOn a fixed one for suites with their own
+// parameter. Tests skip, printing SDL's reason, when the context cannot be
+// made on this machine (GlesContext.IsAvailableHere fails then).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,18 +17,21 @@
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/window.h"
+#include "support/gl_flavors.h"
 
 namespace tr::test {
 
-class GfxFixture : public ::testing::Test {
+class GfxFixtureOn : public ::testing::Test {
  protected:
   static constexpr int kSize = 256;
+
+  virtual GlFlavor flavor() const { return GlFlavor::Desktop; }
 
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps an explicit choice
     std::string error;
-    window_ = Window::create("gfx-test", kSize, kSize, false, false, true, &error);
-    if (!window_) GTEST_SKIP() << "no GL context available: " << error;
+    window_ = Window::create("gfx-test", kSize, kSize, false, false, true, &error, flavor());
+    if (!window_) GTEST_SKIP() << "no " << flavorName(flavor()) << " context available: " << error;
     device_ = std::make_unique<GfxDevice>();
     ASSERT_TRUE(device_->init(&error)) << error;
     device_->beginFrame(window_->width(), window_->height());
@@ -57,6 +63,8 @@ class GfxFixture : public ::testing::Test {
   std::unique_ptr<GfxDevice> device_;
   int readWidth_ = 0;
 };
+
+using GfxFixture = EachContext<GfxFixtureOn>;
 
 // A colour in 0..1 as the 0..255 bytes the framebuffer holds.
 inline glm::ivec3 bytes(glm::vec3 c) {

@@ -15,15 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramCacheTest : public GfxFixture {
+class ProgramCacheBase : public GfxFixtureOn {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("tr-programs-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
-    GfxFixture::SetUp();
+    GfxFixtureOn::SetUp();
   }
   void TearDown() override {
-    GfxFixture::TearDown();
+    GfxFixtureOn::TearDown();
     fs::remove_all(dir_);
   }
   // A fresh device on the cache folder (the window's context stays).
@@ -63,8 +63,10 @@ class ProgramCacheTest : public GfxFixture {
   }
   fs::path dir_;
 };
+using ProgramCacheTest = EachContext<ProgramCacheBase>;
+INSTANTIATE_TEST_SUITE_P(Contexts, ProgramCacheTest, glFlavors(), glFlavorTestName);
 
-TEST_F(ProgramCacheTest, ALaterStartUsesTheSavedProgramsAndDrawsTheSame) {
+TEST_P(ProgramCacheTest, ALaterStartUsesTheSavedProgramsAndDrawsTheSame) {
   ASSERT_NO_FATAL_FAILURE(restart());
   const auto saved = files();
   ASSERT_EQ(saved.size(), 4u) << "mesh, sky, particle and UI programs";
@@ -84,7 +86,7 @@ struct Damage {
   void (*apply)(const fs::path&);
 };
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
-class DamagedProgramCache : public ProgramCacheTest, public ::testing::WithParamInterface<Damage> {};
+class DamagedProgramCache : public EachContextAndCase<ProgramCacheBase, Damage> {};
 
 TEST_P(DamagedProgramCache, IsIgnoredAndWrittenAgain) {
   ASSERT_NO_FATAL_FAILURE(restart());
@@ -92,7 +94,7 @@ TEST_P(DamagedProgramCache, IsIgnoredAndWrittenAgain) {
   std::vector<uintmax_t> sizes;
   for (const auto& f : files()) {
     sizes.push_back(fs::file_size(f));
-    GetParam().apply(f);
+    param().apply(f);
   }
   ASSERT_NO_FATAL_FAILURE(restart());
   EXPECT_TRUE(drawsRightly());
@@ -103,7 +105,7 @@ TEST_P(DamagedProgramCache, IsIgnoredAndWrittenAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedProgramCache,
-    ::testing::Values(
+    ::testing::Combine(glFlavors(), ::testing::Values(
         Damage{"Truncated", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
         Damage{"Empty", [](const fs::path& p) { fs::resize_file(p, 0); }},
         Damage{"BinaryScrambled",
@@ -119,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                  std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
                  f.seekp(12);
                  f.put('#');
-               }}),
-    [](const auto& info) { return std::string(info.param.name); });
+               }})),
+    [](const auto& info) { return caseOnContextName(info); });
 
 }  // namespace
 }  // namespace tr::test

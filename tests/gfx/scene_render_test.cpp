@@ -10,7 +10,7 @@
 namespace tr::test {
 namespace {
 
-class SceneRenderTest : public GfxFixture {
+class SceneRenderBase : public GfxFixtureOn {
  protected:
   DrawItem boxItem(glm::vec4 color, glm::vec3 at = glm::vec3(0.0f), float size = 1.5f) {
     if (!box_) box_ = device_->createMesh(makeBox(glm::vec3(1.0f)));
@@ -22,6 +22,7 @@ class SceneRenderTest : public GfxFixture {
   }
   MeshHandle box_ = 0;
 };
+using SceneRenderTest = EachContext<SceneRenderBase>;
 
 const glm::vec3 kRed(1.0f, 0.2f, 0.2f);
 
@@ -31,11 +32,11 @@ struct TargetCase {
 };
 void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
-class LitBoxUnderSky : public SceneRenderTest, public ::testing::WithParamInterface<TargetCase> {};
+class LitBoxUnderSky : public EachContextAndCase<SceneRenderBase, TargetCase> {};
 
 TEST_P(LitBoxUnderSky, SkyAboveAndLitBoxInTheMiddle) {
   TargetHandle target = 0;
-  if (GetParam().offscreen) {
+  if (param().offscreen) {
     target = device_->createTarget(kSize, kSize, true);
     ASSERT_NE(target, 0u);
   }
@@ -56,10 +57,10 @@ TEST_P(LitBoxUnderSky, SkyAboveAndLitBoxInTheMiddle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LitBoxUnderSky,
-                         ::testing::Values(TargetCase{"Screen", false}, TargetCase{"OffscreenTarget", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(glFlavors(), ::testing::Values(TargetCase{"Screen", false}, TargetCase{"OffscreenTarget", true})),
+                         [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(SceneRenderTest, FacesAwayFromTheLightGetOnlyAmbient) {
+TEST_P(SceneRenderTest, FacesAwayFromTheLightGetOnlyAmbient) {
   SceneDraw scene = basicScene();
   scene.lightDir = glm::vec3(0.0f, 0.0f, 1.0f);  // light from behind the box
   scene.items.push_back(boxItem(glm::vec4(kRed, 1.0f)));
@@ -67,7 +68,7 @@ TEST_F(SceneRenderTest, FacesAwayFromTheLightGetOnlyAmbient) {
   EXPECT_TRUE(colorNear(at(read(), kSize / 2, kSize / 2), kRed * 0.2f));
 }
 
-TEST_F(SceneRenderTest, UnlitItemsShowTheirPlainColour) {
+TEST_P(SceneRenderTest, UnlitItemsShowTheirPlainColour) {
   SceneDraw scene = basicScene();
   DrawItem item = boxItem(glm::vec4(0.3f, 0.6f, 0.9f, 1.0f));
   item.unlit = true;
@@ -84,10 +85,10 @@ struct FogCase {
 };
 void PrintTo(const FogCase& c, std::ostream* os) { *os << c.name; }
 
-class FogTest : public SceneRenderTest, public ::testing::WithParamInterface<FogCase> {};
+class FogTest : public EachContextAndCase<SceneRenderBase, FogCase> {};
 
 TEST_P(FogTest, BlendsTowardFogColourWithDistance) {
-  const FogCase& c = GetParam();
+  const FogCase& c = param();
   SceneDraw scene = basicScene();
   scene.fogMode = c.mode;
   scene.fogStart = c.start;
@@ -105,15 +106,15 @@ TEST_P(FogTest, BlendsTowardFogColourWithDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FogTest,
-    ::testing::Values(FogCase{"None", FogMode::None, 0.0f, 1.0f, 10.0f, 0.0f},
+    ::testing::Combine(glFlavors(), ::testing::Values(FogCase{"None", FogMode::None, 0.0f, 1.0f, 10.0f, 0.0f},
                       FogCase{"LinearBeforeStart", FogMode::Linear, 10.0f, 20.0f, 0.0f, 0.0f},
                       FogCase{"LinearHalfway", FogMode::Linear, 2.25f, 4.25f, 0.0f, 0.5f},
                       FogCase{"LinearPastEnd", FogMode::Linear, 0.0f, 1.0f, 0.0f, 1.0f},
                       FogCase{"ExponentialThin", FogMode::Exponential, 0.0f, 0.0f, 0.0f, 0.0f},
-                      FogCase{"ExponentialDense", FogMode::Exponential, 0.0f, 0.0f, 10.0f, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      FogCase{"ExponentialDense", FogMode::Exponential, 0.0f, 0.0f, 10.0f, 1.0f})),
+    [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(SceneRenderTest, TextureMapsUprightOntoABoxFace) {
+TEST_P(SceneRenderTest, TextureMapsUprightOntoABoxFace) {
   // 2x2: red, green on the top row; blue, white below.
   const uint8_t rgba[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   const TextureHandle texture = device_->createTexture(2, 2, rgba, false);
@@ -133,7 +134,7 @@ TEST_F(SceneRenderTest, TextureMapsUprightOntoABoxFace) {
   EXPECT_TRUE(colorNear(at(pixels, q + off, q + off), glm::vec3(1, 1, 1))) << "bottom right";
 }
 
-TEST_F(SceneRenderTest, SeeThroughItemsBlendOverOpaqueOnesWhateverTheOrder) {
+TEST_P(SceneRenderTest, SeeThroughItemsBlendOverOpaqueOnesWhateverTheOrder) {
   SceneDraw scene = basicScene();
   const glm::vec3 blue(0.1f, 0.2f, 1.0f);
   DrawItem front = boxItem(glm::vec4(kRed, 0.5f), glm::vec3(0.0f, 0.0f, 1.5f), 0.5f);
@@ -144,7 +145,7 @@ TEST_F(SceneRenderTest, SeeThroughItemsBlendOverOpaqueOnesWhateverTheOrder) {
   EXPECT_TRUE(colorNear(at(read(), kSize / 2, kSize / 2), glm::mix(blue, kRed, 0.5f), 4));
 }
 
-TEST_F(SceneRenderTest, ParticlesFaceTheCamera) {
+TEST_P(SceneRenderTest, ParticlesFaceTheCamera) {
   SceneDraw scene = basicScene();
   scene.particles.push_back(ParticleDraw{glm::vec3(0.0f), 1.0f, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f)});
   device_->renderScene(scene, 0, glm::ivec4(0));
@@ -156,7 +157,7 @@ TEST_F(SceneRenderTest, ParticlesFaceTheCamera) {
   EXPECT_EQ(device_->stats().particles, 1u);
 }
 
-TEST_F(SceneRenderTest, ViewportLimitsClearAndDrawing) {
+TEST_P(SceneRenderTest, ViewportLimitsClearAndDrawing) {
   device_->clear(0, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
   SceneDraw scene = basicScene(0.5f);
   scene.items.push_back(boxItem(glm::vec4(kRed, 1.0f)));
@@ -167,7 +168,7 @@ TEST_F(SceneRenderTest, ViewportLimitsClearAndDrawing) {
   EXPECT_TRUE(colorNear(at(pixels, 3 * kSize / 4, kSize / 2), glm::vec3(0.0f))) << "right half untouched";
 }
 
-TEST_F(SceneRenderTest, NoSkyLeavesTheClearColour) {
+TEST_P(SceneRenderTest, NoSkyLeavesTheClearColour) {
   SceneDraw scene = basicScene();
   scene.drawSky = false;
   scene.clearColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
@@ -175,7 +176,7 @@ TEST_F(SceneRenderTest, NoSkyLeavesTheClearColour) {
   EXPECT_TRUE(colorNear(at(read(), 5, 5), glm::vec3(0.2f, 0.4f, 0.6f)));
 }
 
-TEST_F(SceneRenderTest, UpdateMeshChangesWhatIsDrawnAndWhereItIsCulled) {
+TEST_P(SceneRenderTest, UpdateMeshChangesWhatIsDrawnAndWhereItIsCulled) {
   MeshData data = makeBox(glm::vec3(1.5f));
   for (glm::vec3& p : data.positions) p.x += 50.0f;  // far out of view
   recomputeBounds(data);
@@ -204,7 +205,7 @@ TEST_F(SceneRenderTest, UpdateMeshChangesWhatIsDrawnAndWhereItIsCulled) {
   EXPECT_NEAR(hi.x, 0.75f, 1e-5f);
 }
 
-TEST_F(SceneRenderTest, RepeatedMeshesGoOutAsOneInstancedDraw) {
+TEST_P(SceneRenderTest, RepeatedMeshesGoOutAsOneInstancedDraw) {
   SceneDraw scene = basicScene();
   const glm::vec3 colors[5] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}};
   for (int i = 0; i < 5; ++i) {
@@ -226,6 +227,8 @@ TEST_F(SceneRenderTest, RepeatedMeshesGoOutAsOneInstancedDraw) {
     EXPECT_TRUE(colorNear(at(pixels, x, kSize / 2), colors[i] * 0.8f)) << "box " << i;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, SceneRenderTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

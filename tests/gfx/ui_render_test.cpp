@@ -17,11 +17,11 @@ UiQuad rect(float x0, float y0, float x1, float y1, glm::vec4 color) {
   return q;
 }
 
-class UiRenderTest : public GfxFixture {
+class UiRenderBase : public GfxFixtureOn {
  protected:
   static constexpr int kW = 64, kH = 32;
   void SetUp() override {
-    GfxFixture::SetUp();
+    GfxFixtureOn::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     target_ = device_->createTarget(kW, kH, false);
     ASSERT_NE(target_, 0u);
@@ -30,8 +30,9 @@ class UiRenderTest : public GfxFixture {
   const glm::vec3 kClear{0.0f, 0.0f, 0.25f};
   TargetHandle target_ = 0;
 };
+using UiRenderTest = EachContext<UiRenderBase>;
 
-TEST_F(UiRenderTest, TargetReadsBackClearColourAndQuadTopDown) {
+TEST_P(UiRenderTest, TargetReadsBackClearColourAndQuadTopDown) {
   UiDraw ui;
   ui.quads.push_back(rect(4, 2, 20, 10, glm::vec4(1, 0, 0, 1)));  // near the top-left
   device_->renderUi(ui, target_, kW, kH);
@@ -45,7 +46,7 @@ TEST_F(UiRenderTest, TargetReadsBackClearColourAndQuadTopDown) {
   EXPECT_EQ(at(pixels, 40, 20).w, 255);
 }
 
-TEST_F(UiRenderTest, ReadPixelsSubRectangleUsesTopLeftOrigin) {
+TEST_P(UiRenderTest, ReadPixelsSubRectangleUsesTopLeftOrigin) {
   UiDraw ui;
   ui.quads.push_back(rect(10, 5, 12, 6, glm::vec4(0, 1, 0, 1)));
   device_->renderUi(ui, target_, 0, 0);
@@ -67,28 +68,28 @@ struct ClipCase {
 };
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
 
-class UiClipTest : public UiRenderTest, public ::testing::WithParamInterface<ClipCase> {};
+class UiClipTest : public EachContextAndCase<UiRenderBase, ClipCase> {};
 
 TEST_P(UiClipTest, ClipRectLimitsTheQuad) {
   UiDraw ui;
   UiQuad q = rect(0, 0, kW, kH, glm::vec4(1, 1, 0, 1));
-  q.clip = GetParam().clip;
+  q.clip = param().clip;
   ui.quads.push_back(q);
   device_->renderUi(ui, target_, kW, kH);
   const auto pixels = read(target_);
   const glm::vec3 yellow(1, 1, 0);
-  EXPECT_EQ(colorNear(at(pixels, 20, 12), yellow, 0), GetParam().insideDrawn);
-  EXPECT_EQ(colorNear(at(pixels, 50, 25), yellow, 0), GetParam().outsideDrawn);
+  EXPECT_EQ(colorNear(at(pixels, 20, 12), yellow, 0), param().insideDrawn);
+  EXPECT_EQ(colorNear(at(pixels, 50, 25), yellow, 0), param().outsideDrawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rects, UiClipTest,
-                         ::testing::Values(ClipCase{"None", glm::vec4(0), true, true},
+                         ::testing::Combine(glFlavors(), ::testing::Values(ClipCase{"None", glm::vec4(0), true, true},
                                            ClipCase{"Box", glm::vec4(16, 8, 32, 16), true, false},
                                            ClipCase{"Empty", glm::vec4(16, 8, 16, 16), false, false},
-                                           ClipCase{"Inverted", glm::vec4(32, 8, 16, 16), false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           ClipCase{"Inverted", glm::vec4(32, 8, 16, 16), false, false})),
+                         [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(UiRenderTest, ClipEdgesAreExact) {
+TEST_P(UiRenderTest, ClipEdgesAreExact) {
   UiDraw ui;
   UiQuad q = rect(0, 0, kW, kH, glm::vec4(1, 1, 1, 1));
   q.clip = glm::vec4(16, 8, 32, 16);
@@ -103,7 +104,7 @@ TEST_F(UiRenderTest, ClipEdgesAreExact) {
   EXPECT_TRUE(colorNear(at(pixels, 31, 16), kClear, 0));
 }
 
-TEST_F(UiRenderTest, AlphaTextureBlendsColourByCoverage) {
+TEST_P(UiRenderTest, AlphaTextureBlendsColourByCoverage) {
   // Two texels of coverage, full on the left and a quarter on the right,
   // like a glyph edge in a font atlas.
   const uint8_t coverage[] = {255, 64};
@@ -129,7 +130,7 @@ TEST_F(UiRenderTest, AlphaTextureBlendsColourByCoverage) {
   EXPECT_TRUE(colorNear(at(pixels, kW - 4, kH - 4), glm::vec3(right * (1 - a) + a), 2));
 }
 
-TEST_F(UiRenderTest, RgbaTextureIsTintedByColour) {
+TEST_P(UiRenderTest, RgbaTextureIsTintedByColour) {
   const uint8_t rgba[] = {255, 128, 0, 255};
   const TextureHandle image = device_->createTexture(1, 1, rgba, false);
   UiDraw ui;
@@ -140,7 +141,7 @@ TEST_F(UiRenderTest, RgbaTextureIsTintedByColour) {
   EXPECT_TRUE(colorNear(at(read(target_), 8, 8), glm::vec3(0.5f, 128.0f / 255.0f, 0.0f), 1));
 }
 
-TEST_F(UiRenderTest, QuadsDrawInOrderAndBatchUntilStateChanges) {
+TEST_P(UiRenderTest, QuadsDrawInOrderAndBatchUntilStateChanges) {
   UiDraw ui;
   ui.quads.push_back(rect(0, 0, 32, 32, glm::vec4(1, 0, 0, 1)));
   ui.quads.push_back(rect(16, 0, 48, 32, glm::vec4(0, 1, 0, 1)));  // same state: same draw call
@@ -157,7 +158,7 @@ TEST_F(UiRenderTest, QuadsDrawInOrderAndBatchUntilStateChanges) {
   EXPECT_EQ(device_->stats().uiQuads, 3u);
 }
 
-TEST_F(UiRenderTest, LayoutSpaceIsStretchedOverTheTarget) {
+TEST_P(UiRenderTest, LayoutSpaceIsStretchedOverTheTarget) {
   UiDraw ui;
   UiQuad q = rect(kW, kH, 2 * kW, 2 * kH, glm::vec4(1, 0, 1, 1));  // bottom-right quarter of a 2x space
   q.clip = glm::vec4(kW, kH, 2 * kW, 2 * kH);
@@ -169,7 +170,7 @@ TEST_F(UiRenderTest, LayoutSpaceIsStretchedOverTheTarget) {
   EXPECT_TRUE(colorNear(at(pixels, kW / 2 - 1, kH / 2 - 1), kClear, 0));
 }
 
-TEST_F(UiRenderTest, TargetTextureShowsUprightWithFlippedV) {
+TEST_P(UiRenderTest, TargetTextureShowsUprightWithFlippedV) {
   // Draw a red top half into a small target, then show that target's
   // texture on the screen.
   const TargetHandle source = device_->createTarget(8, 8, false);
@@ -189,6 +190,8 @@ TEST_F(UiRenderTest, TargetTextureShowsUprightWithFlippedV) {
   EXPECT_TRUE(colorNear(at(pixels, kW / 2, 2), glm::vec3(1, 0, 0), 1));
   EXPECT_TRUE(colorNear(at(pixels, kW / 2, kH - 3), glm::vec3(0, 0, 1), 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UiRenderTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

@@ -2,6 +2,7 @@
 // finishes, pickups, the boost zone, the repaint point, award objects,
 // checkpoints, rival cars and the car's own finish marker.
 #include "level/AwardTrigger.h"
+#include "state/game_session.h"
 #include "level/EnemyCar.h"
 #include "level/GameManager.h"
 #include "level/ItemManager.h"
@@ -48,14 +49,14 @@ TEST_F(ContactsTest, TheHudCountsHitsOfTwoTheSecondPaintsRedAndFailsTheThirdChan
   EXPECT_EQ(hitLabel(), "1 of 2");
   EXPECT_TRUE(active("Canvas/HitFlash"));
   EXPECT_FALSE(active("Canvas/FailPanel"));
-  EXPECT_FALSE(GameManager::levelFail);
+  EXPECT_FALSE(GameSession::current().levelFail);
   EXPECT_EQ(colourOf(b), before);
 
   rules->onCollisionEnter(contactWith(*b));
   EXPECT_EQ(hitLabel(), "2 of 2");
   EXPECT_EQ(colourOf(b), Color(1, 0, 0, 1));
   EXPECT_NE(colourOf(a), Color(1, 0, 0, 1)) << "only the object of the failing hit is painted";
-  EXPECT_TRUE(GameManager::levelFail);
+  EXPECT_TRUE(GameSession::current().levelFail);
   EXPECT_TRUE(active("Canvas/FailPanel"));
 
   obj("Canvas/FailPanel")->setActive(false);
@@ -95,7 +96,7 @@ TEST_P(TagRuleTest, TheOtherObjectsTagDecides) {
   else
     rules->onCollisionEnter(contactWith(*o));
   EXPECT_EQ(rules->hit == 2, c.outcome == TagCase::Hit);
-  EXPECT_EQ(GameManager::levelComplete, c.outcome == TagCase::Finish);
+  EXPECT_EQ(GameSession::current().levelComplete, c.outcome == TagCase::Finish);
   EXPECT_EQ(car(0)->getComponent<RigidBody>()->isKinematic, c.outcome == TagCase::Finish);
 }
 
@@ -129,7 +130,7 @@ TEST_F(ContactsTest, InMode2TheReachedFinishDisappears) {
   GameObject* f = makeThing("F", "Finish", true);
   rules->onTriggerEnter(contactWith(*f));
   EXPECT_FALSE(f->activeSelf());
-  EXPECT_TRUE(GameManager::levelComplete);
+  EXPECT_TRUE(GameSession::current().levelComplete);
 }
 
 TEST_F(ContactsTest, ACoinIsPickedUpOnceAndGoesAFifthOfASecondLater) {
@@ -233,7 +234,7 @@ TEST_F(ContactsTest, ARivalAtTheFinishFailsTheLevelEvenAfterThePlayerFinished) {
   gm().LevelComplete();
   e->onTriggerEnter(contactWith(*makeThing("Line", "Finish_Point", true)));
   EXPECT_TRUE(active("Canvas/FailPanel"));
-  EXPECT_FALSE(GameManager::levelFail) << "a rival does not set the flag";
+  EXPECT_FALSE(GameSession::current().levelFail) << "a rival does not set the flag";
 }
 
 struct VariantCase {

@@ -2,6 +2,7 @@
 // resume, the time stop, the rear view, the reversing sound, the hit flash,
 // the notification and the random repaint.
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/level_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -16,11 +17,11 @@ namespace {
 class ControlsTest : public LevelFixture {
  protected:
   void TearDown() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
     LevelFixture::TearDown();
   }
-  static std::pair<bool, bool> flags() { return {VehicleController::steerByWheel, VehicleController::steerByAccelerometer}; }
+  static std::pair<bool, bool> flags() { return {GameSession::current().steerByWheel, GameSession::current().steerByAccelerometer}; }
 };
 
 struct SchemeCase {
@@ -33,8 +34,8 @@ class StartSchemeTest : public ControlsTest, public ::testing::WithParamInterfac
 
 TEST_P(StartSchemeTest, ControlSelectedThenControl) {
   const SchemeCase& c = GetParam();
-  VehicleController::steerByWheel = c.before.first;
-  VehicleController::steerByAccelerometer = c.before.second;
+  GameSession::current().steerByWheel = c.before.first;
+  GameSession::current().steerByAccelerometer = c.before.second;
   if (c.controlSelected >= 0) Prefs::setInt(keys::ControlSelected, c.controlSelected);
   if (c.control) Prefs::setString(keys::Control, c.control);
   load();
@@ -66,8 +67,8 @@ TEST_F(ControlsTest, ChangeControlCyclesAndStoresTheScheme) {
 
 TEST_F(ControlsTest, ChangeControlWithBothFlagsOnChangesAndStoresNothing) {
   load();
-  VehicleController::steerByWheel = true;
-  VehicleController::steerByAccelerometer = true;
+  GameSession::current().steerByWheel = true;
+  GameSession::current().steerByAccelerometer = true;
   gm().ControlChnagers(true);
   EXPECT_EQ(flags(), std::make_pair(true, true));
   EXPECT_EQ(Prefs::getString(keys::Control, "none"), "none");

@@ -2,6 +2,7 @@
 // through the player's input source (eased steering that returns), the car
 // put back on the road when it falls out of the world, and the back key.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include "app/app.h"
 #include "level/CarRecovery.h"
@@ -97,7 +98,7 @@ TEST_F(DriveInput, ACarBelowTheWorldIsPutBackOnTheRoadAndTheLevelGoesOn) {
   EXPECT_LT(glm::length(car->getComponent<RigidBody>()->velocity()), 1.f);
   t.frames(50);
   EXPECT_GT(car->transform().position().y, -1.f) << "and it stays on the road";
-  EXPECT_FALSE(GameManager::levelFail);
+  EXPECT_FALSE(GameSession::current().levelFail);
   EXPECT_FALSE(UiSystem::findPath("Canvas/LevelFailedPanel")->activeInHierarchy());
 }
 

@@ -4,6 +4,7 @@
 // hand once the level has settled on the spawn.
 #pragma once
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include "app/app.h"
 #include "level/GameManager.h"
@@ -21,8 +22,8 @@ class DrivingLevel : public ::testing::Test {
   void SetUp() override { clearInput(); }
   void TearDown() override {
     clearInput();
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
   }
   // Loads level `level` of `mode` with the scheme "ControlSelected" gives
   // (0 wheel, 1 buttons, 2 tilt) and lets the car settle on its spawn.

@@ -36,6 +36,7 @@ TEST(LevelCheckSample, TheAutopilotCompletesALevelOfEveryMode) {
     EXPECT_EQ(r.hits, 0) << r.line();
     EXPECT_GT(r.coins, 0) << r.line();
     EXPECT_LT(r.seconds, maxSeconds) << r.line();
+    EXPECT_FALSE(r.parBelowTime()) << r.line();
   }
   for (auto& l : log.lines()) EXPECT_NE(int(l.level), int(LogLevel::Error)) << l.context << ": " << l.message;
 }
@@ -100,10 +101,15 @@ TEST(LevelCheckSample, TheReportLineReadsAsDocumented) {
   r.hits = 1;
   r.coins = 300;
   r.recoveries = 2;
-  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, hits 1, coins 300, recoveries 2");
+  r.par = 50;
+  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, par 50 s, hits 1, coins 300, recoveries 2");
+  r.par = 41;
+  EXPECT_EQ(r.line(), "mode 3 level 12: complete in 41.3 s, par 41 s, hits 1, coins 300, recoveries 2 (par is below the autopilot's time)");
+  r.parChecked = false;
+  EXPECT_FALSE(r.parBelowTime()) << "the human-paced driver is no measure of par";
   r.complete = false;
   r.why = "time ran out";
-  EXPECT_EQ(r.line(), "mode 3 level 12: failed in 41.3 s, hits 1, coins 300, recoveries 2 (time ran out)");
+  EXPECT_EQ(r.line(), "mode 3 level 12: failed in 41.3 s, par 41 s, hits 1, coins 300, recoveries 2 (time ran out)");
 }
 
 }  // namespace

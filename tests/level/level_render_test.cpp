@@ -3,6 +3,7 @@
 // keeps its picture beside the title and buttons, and the on-screen
 // controls of the stored control scheme are the ones drawn.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include <cstdlib>
 #include <functional>
@@ -15,28 +16,31 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "support/gl_flavors.h"
 #include "support/offscreen_renderer.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
 namespace {
 
-class LevelRender : public ::testing::Test {
+class LevelRenderOn : public ::testing::Test {
  protected:
   static constexpr int kW = 640, kH = 360;
+  virtual GlFlavor flavor() const { return GlFlavor::Desktop; }
   void SetUp() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
     ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
     std::string why;
-    auto system = openOffscreenRenderer(kW, kH, &why);
+    auto system = openOffscreenRenderer(kW, kH, &why, flavor());
+    if (!system && flavor() == GlFlavor::Es) GTEST_SKIP() << "no OpenGL ES 3.0 context available: " << why;
     ASSERT_TRUE(system) << "no GL context available: " << why;
     renderer = system.get();
     t.engine->addSystem(std::move(system));
   }
   void TearDown() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
   }
   void openLevel() {
     t.engine->prefs().setInt("Mode", 0);
@@ -70,8 +74,9 @@ class LevelRender : public ::testing::Test {
   TestEngine t{TR_ASSET_DIR};
   RenderSystem* renderer = nullptr;
 };
+using LevelRender = EachContext<LevelRenderOn>;
 
-TEST_F(LevelRender, TheCompletePanelShowsItsPictureBesideATitleAndButtonsLeftClear) {
+TEST_P(LevelRender, TheCompletePanelShowsItsPictureBesideATitleAndButtonsLeftClear) {
   ASSERT_NO_FATAL_FAILURE(openLevel());
   GameManager::Instance->LevelComplete();
   t.frames(110);  // the panel opens 2 s after the finish
@@ -109,7 +114,7 @@ TEST_F(LevelRender, TheCompletePanelShowsItsPictureBesideATitleAndButtonsLeftCle
   EXPECT_EQ(reward->text, "REWARD  +" + std::to_string(t.engine->prefs().getInt("ThisReward")));
 }
 
-TEST_F(LevelRender, TheStoredControlSchemeIsTheOneDrawn) {
+TEST_P(LevelRender, TheStoredControlSchemeIsTheOneDrawn) {
   auto white = [](glm::ivec3 p) { return p.r > 245 && p.g > 245 && p.b > 245; };
   struct Frame {
     glm::ivec3 hub;
@@ -137,7 +142,7 @@ TEST_F(LevelRender, TheStoredControlSchemeIsTheOneDrawn) {
   EXPECT_LT(frames[1].tiltWords, 3);
 }
 
-TEST_F(LevelRender, TheMirrorShowsTheRearCamerasPictureWithItsCloseControlOnScreen) {
+TEST_P(LevelRender, TheMirrorShowsTheRearCamerasPictureWithItsCloseControlOnScreen) {
   ASSERT_NO_FATAL_FAILURE(openLevel());
   ASSERT_EQ(UiSystem::pressPath("Canvas/HUD/More"), "");
   ASSERT_EQ(UiSystem::pressPath("Canvas/HUD/MoreMenu/RearView"), "");
@@ -163,6 +168,8 @@ TEST_F(LevelRender, TheMirrorShowsTheRearCamerasPictureWithItsCloseControlOnScre
   EXPECT_TRUE(near(at(close.x + close.w / 2, close.y + 6), {0xc6, 0x28, 0x28}, 16));
   ASSERT_EQ(UiSystem::pressPath("Canvas/HUD/RearViewFrame/Close"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, LevelRender, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

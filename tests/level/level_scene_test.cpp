@@ -2,6 +2,7 @@
 // buttons reach the operations, the layouts of modes 2 and 3 are built, the
 // car gets its route and the on-screen controls follow the scheme.
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include "app/app.h"
 #include "level/GameManager.h"
@@ -32,8 +33,8 @@ class LevelSceneTest : public ::testing::Test {
     ASSERT_TRUE(engine->scenes().loadBuildList(&err)) << err;
   }
   void TearDown() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
   }
   void loadLevel(int mode, int level, int frames = 2) {
     Prefs::setInt(keys::Mode, mode);

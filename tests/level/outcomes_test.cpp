@@ -1,6 +1,7 @@
 // Level outcomes: the fail panel, the completion sequence with its reward,
 // the stored progress, the next-level step and the reward operations.
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/level_fixture.h"
 #include "menu/MenuHandler.h"
 #include "platform/audio/audio_source.h"
@@ -16,7 +17,7 @@ class OutcomesTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    MenuHandler::isModePanel = false;
+    GameSession::current().isModePanel = false;
   }
 };
 
@@ -27,7 +28,7 @@ TEST_F(OutcomesTest, LevelFailShowsThePanelAndPausesAudioEveryTime) {
   EXPECT_TRUE(AudioListener::pause());
   EXPECT_FLOAT_EQ(Time::current()->timeScale(), 1);
   obj("Canvas/FailPanel")->setActive(false);
-  GameManager::levelComplete = true;
+  GameSession::current().levelComplete = true;
   gm().LevelFail();
   EXPECT_TRUE(active("Canvas/FailPanel")) << "no guard, also after completion";
 }
@@ -36,7 +37,7 @@ TEST_F(OutcomesTest, CompletionFireworksNextFramePanelAndRewardAfterTwoSeconds) 
   Prefs::setInt(keys::Level, 4);
   load();
   gm().LevelComplete();
-  EXPECT_TRUE(GameManager::levelComplete);
+  EXPECT_TRUE(GameSession::current().levelComplete);
   EXPECT_EQ(Prefs::getInt("LevelPassed0"), 4) << "progress is stored at once";
   EXPECT_FALSE(active("Fireworks")) << "fireworks wait for the delayed call";
   step(1);
@@ -165,7 +166,7 @@ TEST_P(NextLevelTest, LoadsTheNextLevelOrReturnsToTheMenuAfterTheLast) {
   gm().LoadNextLevel();
   step(1);
   EXPECT_EQ(Prefs::getInt(keys::Level), c.expectLevel);
-  EXPECT_EQ(MenuHandler::isModePanel, c.expectModePanel);
+  EXPECT_EQ(GameSession::current().isModePanel, c.expectModePanel);
   if (c.expectScene < 0) {
     EXPECT_EQ(t.engine->scenes().loadCount(), loads);
   } else {

@@ -12,6 +12,7 @@
 #include "level/RouteGuide.h"
 #include "platform/core/world.h"
 #include "platform/physics/rigid_body.h"
+#include "state/game_session.h"
 
 namespace tr::test {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(Recovery, TheRouteGuideCountsDownToTheFinishAndPointsBackFromTheDeadEndPa
   frames(2);
   placeAt(route.back() - on * 2.f, on);  // the road's closed end
   frames(5);
-  EXPECT_FALSE(GameManager::levelComplete);
+  EXPECT_FALSE(GameSession::current().levelComplete);
   EXPECT_GT(guide->metresLeft(), 15.f) << "the way back to the finish, not 0 m";
   EXPECT_GT(std::abs(guide->arrowDegrees()), 150.f) << "the arrow points back at the finish";
 }

@@ -215,9 +215,10 @@ TEST_P(RoadSigns, AnOpenRoadEndsInARoadEndAtBothEndsThatIsNoHit) {
   // The road-ends stand beyond the route, never on it.
   const json* route = component(root, "LevelRoute");
   ASSERT_TRUE(route);
-  for (const char* key : {"points", "points1"})
-    if (route->contains(key))
-      for (const json* e : ends) EXPECT_GT(distanceToRoute(posOf(*e), (*route)[key]), 4.f) << key;
+  for (const char* key : {"points", "points1"}) {
+    if (!route->contains(key)) continue;
+    for (const json* e : ends) EXPECT_GT(distanceToRoute(posOf(*e), (*route)[key]), 4.f) << key;
+  }
 }
 
 TEST_P(RoadSigns, SceneryIsSolidAndStandsClearOfTheRoad) {

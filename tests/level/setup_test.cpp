@@ -1,6 +1,7 @@
 // Level set-up: which car, which level object, where the car starts, the
 // coin groups, the level label, and the mended out-of-range choices.
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/ItemManager.h"
 #include "level/level_fixture.h"
 #include "platform/audio/audio_source.h"
@@ -22,14 +23,14 @@ GameObject* copiedLevel(World& w) {
 TEST_F(SetUpTest, CreationAndStartResetTimeAudioFlagsAndPause) {
   Time::current()->setTimeScale(0.5f);
   AudioListener::setPause(true);
-  GameManager::levelComplete = true;
-  GameManager::levelFail = true;
+  GameSession::current().levelComplete = true;
+  GameSession::current().levelFail = true;
   Prefs::setInt(keys::Pause, 1);
   load();
   EXPECT_FLOAT_EQ(Time::current()->timeScale(), 1);
   EXPECT_FALSE(AudioListener::pause());
-  EXPECT_FALSE(GameManager::levelComplete);
-  EXPECT_FALSE(GameManager::levelFail);
+  EXPECT_FALSE(GameSession::current().levelComplete);
+  EXPECT_FALSE(GameSession::current().levelFail);
   EXPECT_EQ(Prefs::getInt(keys::Pause), 0);
   EXPECT_TRUE(gm().manager) << "the scene's ItemManager is found at start";
 }

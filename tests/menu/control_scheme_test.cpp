@@ -2,6 +2,7 @@
 // the choice reaches the level (also in a later run, when the flags start
 // afresh), where the matching on-screen controls show.
 #include "menu/ControlSchemeLabel.h"
+#include "state/game_session.h"
 #include "menu_fixture.h"
 
 namespace tr::test {
@@ -10,8 +11,8 @@ namespace {
 class ControlSchemeChoice : public RealScenes {
  protected:
   void TearDown() override {
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
     RealScenes::TearDown();
   }
   void choose(const std::string& button) {
@@ -53,8 +54,8 @@ TEST_F(ControlSchemeChoice, TheChoiceReachesTheLevelInALaterRun) {
     openMenu();
     choose(c.button);
     // A new run: the shared flags start at their default, the steering wheel.
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
     open("Level");
     frames(1);
     const std::string controls = "Canvas/HUD/DriveControls/";
@@ -67,8 +68,8 @@ TEST_F(ControlSchemeChoice, TheMenuShowsTheStoredSchemeWhenItStarts) {
   prefs().setInt("ControlSelected", 2);
   prefs().setString("Control", "Tilt");
   openMenu();
-  EXPECT_FALSE(VehicleController::steerByWheel);
-  EXPECT_TRUE(VehicleController::steerByAccelerometer);
+  EXPECT_FALSE(GameSession::current().steerByWheel);
+  EXPECT_TRUE(GameSession::current().steerByAccelerometer);
   press("Canvas/HomePanel/Side/Settings");
   frames(1);
   EXPECT_TRUE(shown("Canvas/SettingsPanel/Dialog/TiltControl/Chosen"));

@@ -3,6 +3,7 @@
 // scenes; and small helpers to find objects and components by path.
 #pragma once
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include <memory>
 #include <string>
@@ -35,13 +36,13 @@ class RealScenes : public ::testing::Test {
     AudioSystem::reset();
     Os::setHeadless(true);
     Os::clearOpened();
-    MenuHandler::isModePanel = false;
-    VehicleController::steerByWheel = true;
-    VehicleController::steerByAccelerometer = false;
+    GameSession::current().isModePanel = false;
+    GameSession::current().steerByWheel = true;
+    GameSession::current().steerByAccelerometer = false;
   }
   void TearDown() override {
     engine.reset();
-    MenuHandler::isModePanel = false;
+    GameSession::current().isModePanel = false;
   }
 
   // Loads a scene by name and runs its first frame (every start-up step).

@@ -124,6 +124,25 @@ TEST_F(MenuRender, LockedTilesShowTheirNumberAndAPadlockPassedOnesATick) {
   EXPECT_EQ(count(tile(3), 478, 96, 96, lockGrey), 0);
 }
 
+TEST_F(MenuRender, PassedTilesShowTheStarsTheirBestFinishEarned) {
+  t.engine->prefs().setInt("LevelPassed0", 3);
+  t.engine->prefs().setInt("Stars0_1", 3);
+  t.engine->prefs().setInt("Stars0_2", 1);
+  t.engine->prefs().setInt("Stars1_3", 3);  // another mode's stars stay with their mode
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  MenuHandler::Instance->SelectMode(0);
+  t.frames(2);
+  auto tile = [](int n) { return 88.f + 112.f * float(n - 1); };
+  auto gold = [](glm::ivec3 p) { return p.r > 150 && p.g > 110 && p.r > p.b + 70; };
+  auto foot = [&](int n) { return count(tile(n), 478, 96, 34, gold); };
+  int three = foot(1), one = foot(2);
+  EXPECT_GT(one, 0) << "one star and two empty ones";
+  EXPECT_GT(three, one + 2) << "three filled stars: " << three << " vs " << one;
+  EXPECT_EQ(foot(3), 0) << "passed, but no finish recorded stars";
+  EXPECT_EQ(foot(4), 0) << "the open level not yet passed";
+  EXPECT_EQ(foot(5), 0) << "a locked level";
+}
+
 TEST_F(MenuRender, TheLoadingScreensRoadStaysOutOfItsProgressText) {
   ASSERT_NO_FATAL_FAILURE(open("Startup"));
   t.frames(10);

@@ -1,6 +1,7 @@
 // The start-up road: the 3-second loading screen, the home screen with its
 // quit dialog, and the menu scene's entry panel.
 #include "menu/LoadingProgressBar.h"
+#include "state/game_session.h"
 #include "menu_fixture.h"
 #include "platform/core/log.h"
 #include "state/HomeManager.h"
@@ -68,10 +69,10 @@ TEST_F(SceneFlow, MenuOpensOnItsHomePanelWithEveryOtherPanelClosed) {
 
 TEST_F(SceneFlow, AfterTheLastLevelOfAModeTheMenuOpensOnTheModePanel) {
   prefs().setInt("ModeUnlocked", 2);
-  MenuHandler::isModePanel = true;
+  GameSession::current().isModePanel = true;
   engine->time().setTimeScale(0);
   ASSERT_NO_FATAL_FAILURE(openMenu());
-  EXPECT_FALSE(MenuHandler::isModePanel) << "the flag is read once";
+  EXPECT_FALSE(GameSession::current().isModePanel) << "the flag is read once";
   EXPECT_EQ(engine->time().timeScale(), 1.f);
   EXPECT_FALSE(shown(kHome));
   EXPECT_TRUE(shown(kModes));

@@ -1,6 +1,7 @@
 // Settings and links of the menu's home panel: sound, control schemes, the
 // rate-us panel, outside addresses and the quit dialog.
 #include "menu/ControlSchemeLabel.h"
+#include "state/game_session.h"
 #include "menu_fixture.h"
 #include "platform/audio/audio_source.h"
 
@@ -47,7 +48,7 @@ class SettingsTest : public RealScenes {
     ASSERT_TRUE(shown(kSettings));
     ASSERT_FALSE(shown(kHome));
   }
-  std::pair<bool, bool> flags() { return {VehicleController::steerByWheel, VehicleController::steerByAccelerometer}; }
+  std::pair<bool, bool> flags() { return {GameSession::current().steerByWheel, GameSession::current().steerByAccelerometer}; }
 };
 
 TEST_F(SettingsTest, SoundButtonsToggleAndStoreTheExactSpellings) {
@@ -75,7 +76,7 @@ TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndStayOnSettings
   for (Case c : {Case{"SteeringWheel", {true, false}, 0, "Steering"}, Case{"Buttons", {false, false}, 1, "Buttons"},
                  Case{"TiltControl", {false, true}, 2, "Tilt"}}) {
     SCOPED_TRACE(c.button);
-    VehicleController::steerByWheel = VehicleController::steerByAccelerometer = true;
+    GameSession::current().steerByWheel = GameSession::current().steerByAccelerometer = true;
     openSettings();
     press("Canvas/SettingsPanel/Dialog/" + std::string(c.button));
     EXPECT_EQ(flags(), c.flags);
@@ -94,8 +95,8 @@ TEST_F(SettingsTest, SchemeButtonsSetTheFlagPairsStoreTheChoiceAndStayOnSettings
 TEST_F(SettingsTest, ControlCheckerCyclesWheelButtonsTiltAndLeavesBothSetAlone) {
   openSettings();
   const std::string next = "Canvas/SettingsPanel/Dialog/NextScheme";
-  VehicleController::steerByWheel = true;
-  VehicleController::steerByAccelerometer = false;
+  GameSession::current().steerByWheel = true;
+  GameSession::current().steerByAccelerometer = false;
   const std::pair<bool, bool> cycle[] = {{false, false}, {false, true}, {true, false}};
   const char* names[] = {"Controls: Buttons", "Controls: Tilt", "Controls: Steering wheel"};
   for (int i = 0; i < 3; ++i) {
@@ -104,7 +105,7 @@ TEST_F(SettingsTest, ControlCheckerCyclesWheelButtonsTiltAndLeavesBothSetAlone) 
     frames(1);
     EXPECT_EQ(textAt("Canvas/SettingsPanel/Dialog/Scheme"), names[i]);
   }
-  VehicleController::steerByWheel = VehicleController::steerByAccelerometer = true;
+  GameSession::current().steerByWheel = GameSession::current().steerByAccelerometer = true;
   press(next);
   EXPECT_EQ(flags(), std::make_pair(true, true));
   EXPECT_TRUE(shown(kSettings)) << "cycling stays on the settings panel";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/log.h"
 #include "platform/net/atomic_file.h"
 #include "platform/net/remote_settings.h"
@@ -223,13 +224,13 @@ TEST(NetAtomicCache, AKillWhileWritingLeavesTheOldCopyWhole) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was killed mid-write";
   std::string now;
-  ASSERT_TRUE(readWholeFile(path, now, 1 << 20, nullptr));
+  ASSERT_TRUE(readFileBounded(path, 1 << 20, now));
   EXPECT_EQ(now, old);
   RemoteValues v;
   EXPECT_TRUE(RemoteSettingsService::parse(now, v, nullptr));
   // The next write replaces the copy whole, leftovers or not.
   ASSERT_TRUE(writeFileAtomically(path, big, nullptr));
-  ASSERT_TRUE(readWholeFile(path, now, 1 << 20, nullptr));
+  ASSERT_TRUE(readFileBounded(path, 1 << 20, now));
   EXPECT_EQ(now, big);
   std::filesystem::remove_all(dir);
 }

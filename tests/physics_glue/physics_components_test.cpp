@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "state/game_session.h"
 
 #include "app/app.h"
 #include "platform/core/reflect.h"
@@ -187,14 +188,14 @@ TEST_F(PhysicsGlue, SteeringFlagsSurviveASceneLoadAndSteerTurnsTowardPlusX) {
   json objs = tiles(10);
   objs.push_back(car("Car", -15));
   load(objs);
-  VehicleController::steerByWheel = false;
-  VehicleController::steerByAccelerometer = true;
+  GameSession::current().steerByWheel = false;
+  GameSession::current().steerByAccelerometer = true;
   t.engine->scenes().loadScene(1);
   t.frames(1);
-  EXPECT_FALSE(VehicleController::steerByWheel);
-  EXPECT_TRUE(VehicleController::steerByAccelerometer);
-  VehicleController::steerByWheel = true;
-  VehicleController::steerByAccelerometer = false;
+  EXPECT_FALSE(GameSession::current().steerByWheel);
+  EXPECT_TRUE(GameSession::current().steerByAccelerometer);
+  GameSession::current().steerByWheel = true;
+  GameSession::current().steerByAccelerometer = false;
 }
 
 TEST_F(PhysicsGlue, AutopilotTurnsTheRightWay) {

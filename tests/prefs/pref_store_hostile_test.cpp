@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -57,8 +58,9 @@ TEST(PrefStoreHostile, PrintPrefsOnAFifoAnswersAtOnce) {
   ASSERT_EQ(mkfifo(dir.file("prefs.db").c_str(), 0644), 0);
   int rc = 0;
   std::string out = test::runTarmac("timeout 60", "--print-prefs --data-dir " + dir.path(), rc);
-  EXPECT_EQ(rc, 0) << out;  // 124 would be the timeout
+  EXPECT_EQ(rc, 1) << out;  // 124 would be the timeout; 1: there is no store to print
   EXPECT_NE(out.find("is not a regular file"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 // Runs `body` in a child that cannot write `dir` (as "nobody" when we are
@@ -157,11 +159,13 @@ TEST(PrefStoreHostile, TheProgramShowsAReadOnlyStoreAndTellsOnce) {
                        again = test::runTarmac("", "--headless --frames 30 --set-int Coins=5 --data-dir " + dir.path(),
                                                r2, true, binary);
                        // the child's strings do not reach the parent: check here
-                       bool ok = r1 == 0 && r2 == 0 && out.find("LevelPassed0\tint\t7") != std::string::npos &&
+                       bool ok = r1 == 0 && out.find("LevelPassed0\tint\t7") != std::string::npos &&
                                  out.find("changes will not be saved") != std::string::npos;
-                       size_t n = 0;
-                       for (size_t at = 0; (at = again.find("changes will not be saved", at)) != std::string::npos; ++at) ++n;
-                       return ok ? (n == 1 ? 0 : 2) : 1;
+                       // --set-int stores nothing on a read-only store: it says so in one line and fails
+                       bool refused = r2 == 1 && std::count(again.begin(), again.end(), '\n') == 1 &&
+                                      again.find("--set-int Coins: the preference store") != std::string::npos &&
+                                      again.find("is read-only; nothing was stored") != std::string::npos;
+                       return ok ? (refused ? 0 : 2) : 1;
                      }),
             0);
   PrefStore store;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,21 @@ TEST_F(PrefStoreValues, ClosedStoreKeepsValuesInMemoryButReportsWritesUnsaved) {
   ASSERT_TRUE(fresh.open(dir_.path()));
   EXPECT_EQ(fresh.getInt("kept"), 1);
   EXPECT_FALSE(fresh.has("later"));
+}
+
+// Going to the background: save() leaves everything in the file itself
+// (the write-ahead log emptied), so a phone that kills the app loses nothing.
+TEST_F(PrefStoreValues, SaveFoldsEveryValueIntoTheFile) {
+  store_.setInt("Coins", 250);
+  store_.setString("Car", "red");
+  EXPECT_TRUE(store_.save());
+  std::error_code ec;
+  EXPECT_EQ(std::filesystem::file_size(dir_.file("prefs.db-wal"), ec), 0u) << ec.message();
+  reopen();
+  EXPECT_EQ(store_.getInt("Coins"), 250);
+  EXPECT_EQ(store_.getString("Car"), "red");
+  PrefStore memoryOnly;
+  EXPECT_FALSE(memoryOnly.save()) << "nothing to save to";
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(CaptureTest, NonPositiveSizeIsRefused) {
 // The real renderer over SDL's off-screen driver (skips without a GL context).
 class CaptureRenderTest : public RenderFixture {};
 
-TEST_F(CaptureRenderTest, FirstRenderedFrameShowsTheCamerasViewInTheImage) {
+TEST_P(CaptureRenderTest, FirstRenderedFrameShowsTheCamerasViewInTheImage) {
   json doc = captureScene();
   // Unlit boxes 4 m ahead of the capture camera: red on the left half of the
   // view, green on the right (objects look along +z, so +x is to the right).
@@ -220,6 +220,8 @@ TEST_F(CaptureRenderTest, FirstRenderedFrameShowsTheCamerasViewInTheImage) {
   EXPECT_TRUE(near(px(kW / 4, kH / 2), {0.878f, 0.063f, 0.063f})) << "the camera draws to the screen again";
   EXPECT_EQ(image->texture.get(), &pic) << "one capture per request";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, CaptureRenderTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

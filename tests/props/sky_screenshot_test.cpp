@@ -62,7 +62,7 @@ class SkyFrameTest : public RenderFixture {
   }
 };
 
-TEST_F(SkyFrameTest, NightAndDesertShowDifferentSkies) {
+TEST_P(SkyFrameTest, NightAndDesertShowDifferentSkies) {
   const Vec3 night = skyWith("Night");
   const Vec3 desert = skyWith("Desert");
   EXPECT_GT(glm::distance(night, desert), 0.3f);
@@ -101,6 +101,8 @@ TEST(SkyScreenshotTest, NightAndDesertLevelsShowDifferentSkies) {
   EXPECT_GT(glm::distance(Vec3(sky[0]), Vec3(sky[1])), 0.2f);
   EXPECT_LT(sky[0].r + sky[0].g + sky[0].b, sky[1].r + sky[1].g + sky[1].b) << "the night is the darker";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, SkyFrameTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

@@ -21,7 +21,7 @@ int linesWith(const LogCapture& log, std::string_view text) {
   return n;
 }
 
-class GpuResourcesTest : public RenderFixture {
+class GpuResourcesTest : public RenderFixtureOn {
  protected:
   GpuResources& gpu() { return renderer->resources(); }
   GfxDevice& device() { return renderer->device(); }

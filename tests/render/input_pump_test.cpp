@@ -18,10 +18,10 @@ namespace {
 
 using nlohmann::json;
 
-class InputPumpTest : public RenderFixture {
+class InputPumpTest : public RenderFixtureOn {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
+    RenderFixtureOn::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     load(json::array());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -1,7 +1,9 @@
 // A test engine with the window renderer installed: a hidden 320x180 window
 // on the off-screen SDL driver (16:9, so the UI canvas is 1280x720 at a
-// quarter scale), keeping every frame for pixel checks. Tests skip (not
-// fail) when no GL context can be made on this machine.
+// quarter scale), keeping every frame for pixel checks. RenderFixture runs
+// each test on both contexts (gl_flavors.h), RenderFixtureOn on desktop GL
+// only (suites with a parameter of their own). Tests skip, printing SDL's
+// reason, when the context cannot be made here.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/render/render_settings.h"
 #include "platform/window/render_system.h"
+#include "support/gl_flavors.h"
 #include "support/offscreen_renderer.h"
 #include "support/test_engine.h"
 
@@ -22,15 +25,17 @@ namespace tr::test {
 inline constexpr glm::vec3 kSkyTop{0.1f, 0.3f, 0.9f};
 inline constexpr float kAmbient = 0.25f;
 
-class RenderFixture : public ::testing::Test {
+class RenderFixtureOn : public ::testing::Test {
  protected:
   static constexpr int kW = 320, kH = 180;
 
+  virtual GlFlavor flavor() const { return GlFlavor::Desktop; }
+
   void SetUp() override {
     std::string why;
-    auto system = openOffscreenRenderer(kW, kH, &why);
+    auto system = openOffscreenRenderer(kW, kH, &why, flavor());
     if (!system) {
-      GTEST_SKIP() << "no GL context available: " << why;
+      GTEST_SKIP() << "no " << flavorName(flavor()) << " context available: " << why;
     }
     renderer = system.get();
     t.engine->addSystem(std::move(system));
@@ -69,6 +74,8 @@ class RenderFixture : public ::testing::Test {
   TestEngine t;
   RenderSystem* renderer = nullptr;
 };
+
+using RenderFixture = EachContext<RenderFixtureOn>;
 
 inline glm::ivec3 bytesOf(glm::vec3 c) { return glm::ivec3(glm::round(glm::clamp(c, 0.0f, 1.0f) * 255.0f)); }
 

@@ -23,7 +23,7 @@ glm::vec3 shaded(glm::vec3 c) { return c * kAmbient; }
 
 class SceneFrameTest : public RenderFixture {};
 
-TEST_F(SceneFrameTest, SkyOnTopAndTheBoxOutsideInTheCentre) {
+TEST_P(SceneFrameTest, SkyOnTopAndTheBoxOutsideInTheCentre) {
   load(json::array({cameraAt({0, 0, -4}), lightAlongZ(kLight), boxAt("Box", {0, 0, 0}, "#cc3333")}));
   t.frames(1);
   ASSERT_EQ(renderer->lastFrameSize(), glm::ivec2(kW, kH));
@@ -32,7 +32,7 @@ TEST_F(SceneFrameTest, SkyOnTopAndTheBoxOutsideInTheCentre) {
   EXPECT_EQ(renderer->lastStats().itemsDrawn, 1u);
 }
 
-TEST_F(SceneFrameTest, MirroredObjectStillShowsItsOutside) {
+TEST_P(SceneFrameTest, MirroredObjectStillShowsItsOutside) {
   load(json::array({cameraAt({0, 0, -4}), lightAlongZ(kLight), boxAt("Box", {0, 0, 0}, "#cc3333", {-1, 1, 1})}));
   t.frames(1);
   EXPECT_TRUE(near(px(kW / 2, kH / 2), lit(kRed)));
@@ -45,10 +45,10 @@ struct ViewCase {
 };
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
-class CameraForward : public RenderFixture, public ::testing::WithParamInterface<ViewCase> {};
+class CameraForward : public EachContextAndCase<RenderFixtureOn, ViewCase> {};
 
 TEST_P(CameraForward, CameraLooksAlongItsPlusZ) {
-  const ViewCase& c = GetParam();
+  const ViewCase& c = param();
   // Unlit, so the face colour does not depend on which face is seen.
   json box = boxAt("Box", c.boxAt, "#cc3333");
   box["components"][0]["materials"][0]["unlit"] = true;
@@ -58,13 +58,13 @@ TEST_P(CameraForward, CameraLooksAlongItsPlusZ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, CameraForward,
-                         ::testing::Values(ViewCase{"Ahead", {0, 0, 0}, {0, 0, 4}},
+                         ::testing::Combine(glFlavors(), ::testing::Values(ViewCase{"Ahead", {0, 0, 0}, {0, 0, 4}},
                                            ViewCase{"YawRight", {0, 90, 0}, {4, 0, 0}},
                                            ViewCase{"Behind", {0, 180, 0}, {0, 0, -4}},
-                                           ViewCase{"PitchDown", {90, 0, 0}, {0, -4, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           ViewCase{"PitchDown", {90, 0, 0}, {0, -4, 0}})),
+                         [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(SceneFrameTest, PlusXIsOnTheRightOfTheScreen) {
+TEST_P(SceneFrameTest, PlusXIsOnTheRightOfTheScreen) {
   json right = boxAt("Right", {1.5f, 0, 0}, "#cc3333"), left = boxAt("Left", {-1.5f, 0, 0}, "#3333cc");
   load(json::array({cameraAt({0, 0, -6}), lightAlongZ(kLight), right, left}));
   t.frames(1);
@@ -73,7 +73,7 @@ TEST_F(SceneFrameTest, PlusXIsOnTheRightOfTheScreen) {
   EXPECT_TRUE(near(px(kW / 2 - 45, kH / 2), lit({0.2f, 0.2f, 0.8f})));
 }
 
-TEST_F(SceneFrameTest, FacesAwayFromTheLightGetOnlyAmbient) {
+TEST_P(SceneFrameTest, FacesAwayFromTheLightGetOnlyAmbient) {
   // The light shines toward the camera: the visible face is in shadow.
   json sun = lightAlongZ(kLight);
   sun["rotation"] = {0, 180, 0};
@@ -82,7 +82,7 @@ TEST_F(SceneFrameTest, FacesAwayFromTheLightGetOnlyAmbient) {
   EXPECT_TRUE(near(px(kW / 2, kH / 2), shaded(kRed)));
 }
 
-TEST_F(SceneFrameTest, CamerasDrawInDepthOrderInsideTheirViewports) {
+TEST_P(SceneFrameTest, CamerasDrawInDepthOrderInsideTheirViewports) {
   json overlay = cameraAt({0, 0, -4}, {0, 180, 0},
                           {{"depth", 1}, {"clearToSky", false}, {"backgroundColor", {0, 1, 0, 1}},
                            {"viewportRect", {0.5, 0, 0.5, 1}}});
@@ -107,26 +107,26 @@ struct MaterialCase {
 };
 void PrintTo(const MaterialCase& c, std::ostream* os) { *os << c.name; }
 
-class RendererColour : public RenderFixture, public ::testing::WithParamInterface<MaterialCase> {};
+class RendererColour : public EachContextAndCase<RenderFixtureOn, MaterialCase> {};
 
 TEST_P(RendererColour, FirstMaterialUnlessOneIsTheBodyColour) {
   json mats = json::array();
-  for (auto& [n, c] : GetParam().materials) mats.push_back({{"name", n}, {"color", c}, {"unlit", true}});
+  for (auto& [n, c] : param().materials) mats.push_back({{"name", n}, {"color", c}, {"unlit", true}});
   json box = boxAt("Car", {0, 0, 0}, "#000000");
   box["components"][0]["materials"] = mats;
   load(json::array({cameraAt({0, 0, -4}), box}));
   t.frames(1);
-  EXPECT_TRUE(near(px(kW / 2, kH / 2), GetParam().shown));
+  EXPECT_TRUE(near(px(kW / 2, kH / 2), param().shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Materials, RendererColour,
-    ::testing::Values(MaterialCase{"Single", {{"paint", "#ff0000"}}, {1, 0, 0}},
+    ::testing::Combine(glFlavors(), ::testing::Values(MaterialCase{"Single", {{"paint", "#ff0000"}}, {1, 0, 0}},
                       MaterialCase{"FirstOfSeveral", {{"trim", "#0000ff"}, {"glass", "#00ff00"}}, {0, 0, 1}},
-                      MaterialCase{"BodyColourWins", {{"trim", "#0000ff"}, {"bodycolor", "#ff0000"}}, {1, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      MaterialCase{"BodyColourWins", {{"trim", "#0000ff"}, {"bodycolor", "#ff0000"}}, {1, 0, 0}})),
+    [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(SceneFrameTest, RepaintingARendererShowsNextFrame) {
+TEST_P(SceneFrameTest, RepaintingARendererShowsNextFrame) {
   load(json::array({cameraAt({0, 0, -4}), boxAt("Box", {0, 0, 0}, "#cc3333")}));
   t.frames(1);
   auto* r = UiSystem::findPath("Box")->getComponent<MeshRenderer>();
@@ -136,7 +136,7 @@ TEST_F(SceneFrameTest, RepaintingARendererShowsNextFrame) {
   EXPECT_TRUE(near(px(kW / 2, kH / 2), {0, 1, 0}));
 }
 
-TEST_F(SceneFrameTest, EditedMeshIsUploadedAgainAndDeadMeshesAreReleased) {
+TEST_P(SceneFrameTest, EditedMeshIsUploadedAgainAndDeadMeshesAreReleased) {
   load(json::array({cameraAt({0, 0, -4}), lightAlongZ(kLight)}));
   GameObject* o = t.engine->createObject("Runtime");
   auto* r = o->addComponent<MeshRenderer>();
@@ -158,7 +158,7 @@ TEST_F(SceneFrameTest, EditedMeshIsUploadedAgainAndDeadMeshesAreReleased) {
   EXPECT_EQ(renderer->resources().meshCount(), meshes - 1) << "the mesh died with its object";
 }
 
-TEST_F(SceneFrameTest, LiveParticlesAreDrawn) {
+TEST_P(SceneFrameTest, LiveParticlesAreDrawn) {
   json fireworks = {{"name", "Fireworks"},
                     {"position", {0, 0, 0}},
                     {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", true}, {"rate", 200}}}}};
@@ -166,6 +166,8 @@ TEST_F(SceneFrameTest, LiveParticlesAreDrawn) {
   t.frames(5);
   EXPECT_GT(renderer->lastStats().particles, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, SceneFrameTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

@@ -43,7 +43,7 @@ using nlohmann::json;
 
 class TargetCaptureTest : public RenderFixture {};
 
-TEST_F(TargetCaptureTest, TargetPixelsReadBackUprightAndRoundTripThroughPng) {
+TEST_P(TargetCaptureTest, TargetPixelsReadBackUprightAndRoundTripThroughPng) {
   json cam = cameraAt({0, 0, -4});
   cam["components"].push_back({{"type", "TargetCaptureProbe"}});
   json box = boxAt("Box", {0, 0, 0}, "#33cc33");
@@ -71,7 +71,7 @@ TEST_F(TargetCaptureTest, TargetPixelsReadBackUprightAndRoundTripThroughPng) {
   EXPECT_EQ(renderer->resources().targetCount(), 0u) << "the released target is gone";
 }
 
-TEST_F(TargetCaptureTest, SubRectanglesCountFromTheBottomLeft) {
+TEST_P(TargetCaptureTest, SubRectanglesCountFromTheBottomLeft) {
   json box = boxAt("Box", {0, -2.5f, 0}, "#ff0000", {20, 4, 1});
   box["components"][0]["materials"][0]["unlit"] = true;
   load(json::array({cameraAt({0, 0, -4}), box}));
@@ -89,7 +89,7 @@ TEST_F(TargetCaptureTest, SubRectanglesCountFromTheBottomLeft) {
   EXPECT_FALSE(target->readPixels(top, 20, 20, 32, 32)) << "outside the target";
 }
 
-TEST_F(TargetCaptureTest, UnrenderedTargetsCannotBeRead) {
+TEST_P(TargetCaptureTest, UnrenderedTargetsCannotBeRead) {
   load(json::array());
   RenderTarget never(8, 8, 0);
   Texture into;
@@ -114,6 +114,8 @@ TEST(RenderBridgeLife, TheRendererIsTheBridgeOnlyWhileItLives) {
   }
   EXPECT_EQ(RenderBridge::current(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, TargetCaptureTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

@@ -36,7 +36,7 @@ json canvas(json children, int order = 0, const std::string& name = "Canvas") {
 // Canvas pixels (y up) to screen pixels (y down).
 glm::ivec2 screen(float x, float y) { return {int(x / 4), int(180 - y / 4)}; }
 
-class UiFrameTest : public RenderFixture {
+class UiFrameBase : public RenderFixtureOn {
  protected:
   glm::ivec4 at(float canvasX, float canvasY) const {
     const glm::ivec2 p = screen(canvasX, canvasY);
@@ -59,8 +59,9 @@ class UiFrameTest : public RenderFixture {
     return n;
   }
 };
+using UiFrameTest = EachContext<UiFrameBase>;
 
-TEST_F(UiFrameTest, PanelWithDarkTextAndARawImageShownUpright) {
+TEST_P(UiFrameTest, PanelWithDarkTextAndARawImageShownUpright) {
   json label = node("Label", {fillParent(),
                               {{"type", "Text"}, {"text", "MMMM"}, {"fontSize", 100}, {"color", {0, 0, 0, 1}}}});
   json panel = node("Panel", {rectAt(100, 100, 600, 300), image({0.9f, 0.9f, 0.9f, 1})}, {label});
@@ -90,28 +91,28 @@ struct AlignCase {
 };
 void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
-class TextAlignment : public UiFrameTest, public ::testing::WithParamInterface<AlignCase> {};
+class TextAlignment : public EachContextAndCase<UiFrameBase, AlignCase> {};
 
 TEST_P(TextAlignment, TextSitsWhereItsAnchorSays) {
   json label = node("Label", {rectAt(0, 0, 1280, 720), {{"type", "Text"}, {"text", "Ag"}, {"fontSize", 120},
-                                                         {"color", {0, 0, 0, 1}}, {"alignment", GetParam().alignment}}});
+                                                         {"color", {0, 0, 0, 1}}, {"alignment", param().alignment}}});
   json bg = node("Bg", {rectAt(0, 0, 1280, 720), image({1, 1, 1, 1})}, {label});
   load(json::array({canvas({bg})}));
   t.frames(1);
   glm::vec4 box;
   ASSERT_GT(darkIn(0, 0, 1280, 720, 300, &box), 20);
   const glm::vec2 centre((box.x + box.z) * 0.5f / 1280.0f, (box.y + box.w) * 0.5f / 720.0f);
-  EXPECT_NEAR(centre.x, GetParam().expected.x, 0.08f);
-  EXPECT_NEAR(centre.y, GetParam().expected.y, 0.08f);
+  EXPECT_NEAR(centre.x, param().expected.x, 0.08f);
+  EXPECT_NEAR(centre.y, param().expected.y, 0.08f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment,
-                         ::testing::Values(AlignCase{"UpperLeft", 0, {0.04f, 0.93f}},
+                         ::testing::Combine(glFlavors(), ::testing::Values(AlignCase{"UpperLeft", 0, {0.04f, 0.93f}},
                                            AlignCase{"MiddleCenter", 4, {0.5f, 0.5f}},
-                                           AlignCase{"LowerRight", 8, {0.96f, 0.07f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           AlignCase{"LowerRight", 8, {0.96f, 0.07f}})),
+                         [](const auto& info) { return caseOnContextName(info); });
 
-TEST_F(UiFrameTest, ButtonsAreTintedByTheirState) {
+TEST_P(UiFrameTest, ButtonsAreTintedByTheirState) {
   auto button = [](const std::string& name, float x) {
     return node(name, {rectAt(x, 200, 200, 200), image({1, 1, 1, 1}), {{"type", "Button"}}});
   };
@@ -127,7 +128,7 @@ TEST_F(UiFrameTest, ButtonsAreTintedByTheirState) {
   EXPECT_GT(brightness(held), brightness(off)) << "but not dimmed like a disabled one";
 }
 
-TEST_F(UiFrameTest, ScrollAreaClipsItsContent) {
+TEST_P(UiFrameTest, ScrollAreaClipsItsContent) {
   json content = node("Content", {{{"type", "RectTransform"}, {"anchorMin", {0, 1}}, {"anchorMax", {1, 1}},
                                    {"pivot", {0.5, 1}}, {"sizeDelta", {0, 1000}}},
                                   image({0, 1, 0, 1})});
@@ -139,7 +140,7 @@ TEST_F(UiFrameTest, ScrollAreaClipsItsContent) {
   EXPECT_TRUE(near(at(300, 120), {0, 0, 0})) << "below it, where the content reaches, clipped";
 }
 
-TEST_F(UiFrameTest, RotationTurnsAnElementAndItsChildrenAboutThePivot) {
+TEST_P(UiFrameTest, RotationTurnsAnElementAndItsChildrenAboutThePivot) {
   json tip = node("Tip", {{{"type", "RectTransform"}, {"anchorMin", {1, 0.5}}, {"anchorMax", {1, 0.5}},
                            {"pivot", {1, 0.5}}, {"sizeDelta", {40, 40}}},
                           image({1, 0, 0, 1})});
@@ -152,7 +153,7 @@ TEST_F(UiFrameTest, RotationTurnsAnElementAndItsChildrenAboutThePivot) {
   EXPECT_TRUE(near(at(640, 540), {1, 0, 0})) << "its right-hand tip turned to the top";
 }
 
-TEST_F(UiFrameTest, RoundedCornersCutTheCorners) {
+TEST_P(UiFrameTest, RoundedCornersCutTheCorners) {
   load(json::array({canvas({node("Card", {rectAt(400, 200, 480, 320), image({1, 1, 1, 1}, 80)})})}));
   t.frames(1);
   EXPECT_TRUE(near(at(404, 516), {0, 0, 0})) << "corner cut away";
@@ -161,7 +162,7 @@ TEST_F(UiFrameTest, RoundedCornersCutTheCorners) {
   EXPECT_TRUE(near(at(640, 360), {1, 1, 1}));
 }
 
-TEST_F(UiFrameTest, CanvasesDrawBySortingOrderAndSkipInactiveObjects) {
+TEST_P(UiFrameTest, CanvasesDrawBySortingOrderAndSkipInactiveObjects) {
   json top = canvas({node("Red", {rectAt(0, 0, 640, 720), image({1, 0, 0, 1})})}, 5, "Top");
   json hidden = node("Hidden", {rectAt(0, 0, 1280, 720), image({1, 1, 0, 1})});
   hidden["active"] = false;
@@ -171,6 +172,8 @@ TEST_F(UiFrameTest, CanvasesDrawBySortingOrderAndSkipInactiveObjects) {
   EXPECT_TRUE(near(at(300, 360), {1, 0, 0})) << "the higher order is on top though listed first";
   EXPECT_TRUE(near(at(1000, 360), {0, 1, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UiFrameTest, glFlavors(), glFlavorTestName);
 
 }  // namespace
 }  // namespace tr::test

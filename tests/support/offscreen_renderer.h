@@ -10,7 +10,8 @@
 namespace tr::test {
 
 // Null, with the reason in *why, when no GL context can be made here.
-inline std::unique_ptr<RenderSystem> openOffscreenRenderer(int width, int height, std::string* why) {
+inline std::unique_ptr<RenderSystem> openOffscreenRenderer(int width, int height, std::string* why,
+                                                           GlFlavor flavor = GlFlavor::Desktop) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps an explicit choice
   RenderWindowOptions o;
   o.title = "render-test";
@@ -19,6 +20,7 @@ inline std::unique_ptr<RenderSystem> openOffscreenRenderer(int width, int height
   o.vsync = false;
   o.hidden = true;
   o.keepFrames = true;
+  o.flavor = flavor;
   return RenderSystem::open(o, why);
 }
 

@@ -1,6 +1,5 @@
 #include "ads/core/AdsController.h"
 #include "ads/core/AdKitLookup.h"
-#include "platform/core/instance_reset.h"
 
 #include <stdexcept>
 
@@ -8,16 +7,11 @@
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
-#include "ads/core/SingleInstance.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/core/engine.h"
 
 namespace tr {
 TR_REGISTER(AdsController)
-
-TR_RESET_ON_ENGINE_START(AdsController) {
-  AdsController::Instance.reset();
-}
 
 using adkit::config;
 using adkit::platform;
@@ -38,10 +32,10 @@ void release(ObjectRef stopper) {
 
 }  // namespace
 
-void AdsController::awake() { registerSingleInstance(*this, Instance); }
+void AdsController::awake() { Instance.registerFirst(*this); }
 
 void AdsController::onDestroy() {
-  unregisterSingleInstance(*this, Instance);
+  Instance.unregister(*this);
 }
 
 // A placement runs as one guarded step: a missing configuration is logged

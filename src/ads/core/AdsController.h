@@ -14,6 +14,7 @@
 
 #include "ads/core/PanelType.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
@@ -22,7 +23,7 @@ class AdsController : public Component {
  public:
   TR_COMPONENT(AdsController)
   using PanelType = tr::PanelType;
-  static inline Ref<AdsController> Instance;
+  static inline SingleInstance<AdsController> Instance;
 
   void awake() override;
   void onDestroy() override;

@@ -4,7 +4,10 @@
 //
 // Each field takes, in turn, its built-in value (below), the value the
 // start-up scene stores for it, and whatever the remote settings deliver
-// (ZorvoRemote). Readers look at the fields through Instance at each use and
+// (ZorvoRemote). Every field below has its row in the ad field list
+// (AdConfigFields.h), which names its remote key and is what the
+// reflection, the remote mapping and --print-ad-config read: a field added
+// here gets a row there. Readers look at the fields through Instance at each use and
 // keep no copies, so a remote value takes effect at its reader's next look.
 //
 // Exactly one record lives for the run: the first one created registers as
@@ -18,6 +21,7 @@
 #include "ads/core/AdHandles.h"
 #include "ads/core/AdPosition.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
@@ -26,10 +30,7 @@ class AdsDataManager : public Component {
  public:
   TR_COMPONENT(AdsDataManager)
 
-  // The primary network reported its initialisation complete; set once per
-  // run by AdsStarter, never set back.
-  static inline bool isAdsInit = false;
-  static inline Ref<AdsDataManager> Instance;
+  static inline SingleInstance<AdsDataManager> Instance;
 
   // -- networks and test modes --
   std::string admobAppID;

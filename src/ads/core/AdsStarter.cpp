@@ -1,22 +1,18 @@
 #include "ads/core/AdsStarter.h"
+#include "state/game_session.h"
 #include "ads/core/AdKitLookup.h"
-#include "platform/core/instance_reset.h"
 
 #include <sstream>
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
-#include "ads/core/SingleInstance.h"
+#include "ads/rewarded/RewardedVideoManager.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/core/log.h"
 
 namespace tr {
 TR_REGISTER(AdsStarter)
-
-TR_RESET_ON_ENGINE_START(AdsStarter) {
-  AdsStarter::Instance.reset();
-}
 
 using adkit::config;
 using adkit::platform;
@@ -34,16 +30,16 @@ std::string number(float v) {
 
 }  // namespace
 
-void AdsStarter::awake() { registerSingleInstance(*this, Instance); }
+void AdsStarter::awake() { Instance.registerFirst(*this); }
 
 void AdsStarter::onDestroy() {
-  unregisterSingleInstance(*this, Instance);
+  Instance.unregister(*this);
 }
 
 void AdsStarter::InitAds() {
-  logDebug("isAdsInit: " + boolText(AdsDataManager::isAdsInit));
-  if (AdsDataManager::isAdsInit) return;
-  logDebug("isAdsInit: " + boolText(AdsDataManager::isAdsInit));
+  logDebug("isAdsInit: " + boolText(GameSession::current().isAdsInit));
+  if (GameSession::current().isAdsInit) return;
+  logDebug("isAdsInit: " + boolText(GameSession::current().isAdsInit));
   AdsDataManager* d = AdsDataManager::Instance.get();
   if (d && d->adMobTestMode_TestAdUnits) d->adMobTestMode_RealAdUnits = false;
 
@@ -61,13 +57,18 @@ void AdsStarter::InitAds() {
     secondary.initialize(c.zorvoAppID, c.zorvoTestMode);
   }, "starting the secondary network");
 
-  guardedStep(*this, [&] { invoke("RequestAds", 0.5f); }, "scheduling the ad requests");
+  guardedStep(*this, [&] { startRoutine(requestAdsSoon()); }, "scheduling the ad requests");
+}
+
+Routine AdsStarter::requestAdsSoon() {
+  co_await waitSeconds(kRequestDelaySeconds);
+  RequestAds();
 }
 
 void AdsStarter::HandleInitCompleteAction(PrimaryAdNetwork& network, const PrimaryInitStatus&) {
   network.runOnMainThread([] {
-    AdsDataManager::isAdsInit = true;
-    Log::debug("AdsStarter", "isAdsInit: " + boolText(AdsDataManager::isAdsInit));
+    GameSession::current().isAdsInit = true;
+    Log::debug("AdsStarter", "isAdsInit: " + boolText(GameSession::current().isAdsInit));
   });
 }
 
@@ -80,12 +81,9 @@ void AdsStarter::RequestAds() {
     if (c.AdaptiveBannerAdsOnOff) RequestAdaptiveBanner();
     if (c.SplashLoadingAdsOnOff) RequestInterstitial();
     if (c.RewardedAdsOnOff) {
-      // The rewarded video manager is reached by its registered name: it
-      // belongs to the rewarded video part of the kit.
-      Component* manager = gameObject().world().findComponentOfTypeName("RewardedVideoManager");
+      RewardedVideoManager* manager = RewardedVideoManager::Instance.get();
       if (!manager) throw AdKitMissing("RewardedAdsOnOff is on but no RewardedVideoManager exists");
-      if (!manager->callOperation("StartRewardedVideos", OpArg{}))
-        throw std::runtime_error("RewardedVideoManager has no StartRewardedVideos");
+      manager->StartRewardedVideos();
     }
   }, "requesting the ads");
 }
@@ -103,8 +101,9 @@ struct BannerRequest {
   bool hideAfterLoad;
 };
 
-template <class L, class F, class O, class C>
-void requestBanner(AdsStarter& self, const BannerRequest& r, L loaded, F failed, O opened, C closed) {
+// `loaded` (may be null) runs when the banner has loaded; no other banner
+// event needs an answer.
+void requestBanner(AdsStarter& self, const BannerRequest& r, void (AdsStarter::*loaded)() = nullptr) {
   AdsDataManager& c = config();
   PrimaryAdNetwork& primary = platform().primary();
   BannerHandle& slot = c.*r.slot;
@@ -115,10 +114,7 @@ void requestBanner(AdsStarter& self, const BannerRequest& r, L loaded, F failed,
   slot = primary.createBanner(unit, size, c.*r.position);
   PrimaryBanner* banner = slot.get();
   if (!banner) throw std::runtime_error("the primary network made no banner for '" + unit + "'");
-  banner->onLoaded.add(&self, [&self, loaded] { (self.*loaded)(); });
-  banner->onFailedToLoad.add(&self, [&self, failed](const AdError& e) { (self.*failed)(e); });
-  banner->onOpening.add(&self, [&self, opened] { (self.*opened)(); });
-  banner->onClosed.add(&self, [&self, closed] { (self.*closed)(); });
+  if (loaded) banner->onLoaded.add(&self, [&self, loaded] { (self.*loaded)(); });
   banner->load(consentRequest());
   if (r.hideAfterLoad) banner->hide();
 }
@@ -130,9 +126,7 @@ void AdsStarter::RequestSmallBanner() {
     requestBanner(*this,
                   {&AdsDataManager::smallBanner, &AdsDataManager::smallBannerWidth, &AdsDataManager::smallBannerHeight,
                    &AdsDataManager::smallBannerID, &AdsDataManager::smallBannerPosition, "SmallBanner is Requested",
-                   true},
-                  &AdsStarter::SmallBannerLoaded, &AdsStarter::SmallBannerFailedToLoad, &AdsStarter::SmallBannerOpened,
-                  &AdsStarter::SmallBannerClosed);
+                   true});
   }, "requesting the small banner");
 }
 
@@ -141,9 +135,7 @@ void AdsStarter::RequestMediumBanner() {
     requestBanner(*this,
                   {&AdsDataManager::mediumBanner, &AdsDataManager::mediumBannerWidth,
                    &AdsDataManager::mediumBannerHeight, &AdsDataManager::mediumBannerID,
-                   &AdsDataManager::mediumBannerPosition, nullptr, true},
-                  &AdsStarter::MediumBannerLoaded, &AdsStarter::MediumBannerFailedToLoad,
-                  &AdsStarter::MediumBannerOpened, &AdsStarter::MediumBannerClosed);
+                   &AdsDataManager::mediumBannerPosition, nullptr, true});
   }, "requesting the medium banner");
 }
 
@@ -151,9 +143,7 @@ void AdsStarter::RequestLargeBanner() {
   guardedStep(*this, [&] {
     requestBanner(*this,
                   {&AdsDataManager::largeBanner, &AdsDataManager::largeBannerWidth, &AdsDataManager::largeBannerHeight,
-                   &AdsDataManager::largeBannerID, &AdsDataManager::largeBannerPosition, nullptr, true},
-                  &AdsStarter::LargeBannerLoaded, &AdsStarter::LargeBannerFailedToLoad, &AdsStarter::LargeBannerOpened,
-                  &AdsStarter::LargeBannerClosed);
+                   &AdsDataManager::largeBannerID, &AdsDataManager::largeBannerPosition, nullptr, true});
   }, "requesting the large banner");
 }
 
@@ -162,8 +152,7 @@ void AdsStarter::RequestAdaptiveBanner() {
     requestBanner(*this,
                   {&AdsDataManager::adaptiveBanner, nullptr, nullptr, &AdsDataManager::adaptiveBannerID,
                    &AdsDataManager::adaptiveBannerPosition, nullptr, false},
-                  &AdsStarter::AdaptiveBannerLoaded, &AdsStarter::AdaptiveBannerFailedToLoad,
-                  &AdsStarter::AdaptiveBannerOpened, &AdsStarter::AdaptiveBannerClosed);
+                  &AdsStarter::AdaptiveBannerLoaded);
   }, "requesting the adaptive banner");
 }
 
@@ -177,9 +166,6 @@ void AdsStarter::RequestInterstitial() {
     c.InterstitialAd = primary.createInterstitial(unit);
     PrimaryInterstitial* inter = c.InterstitialAd.get();
     if (!inter) throw std::runtime_error("the primary network made no interstitial for '" + unit + "'");
-    inter->onLoaded.add(this, [this] { InterLoaded(); });
-    inter->onFailedToLoad.add(this, [this](const AdError& e) { InterFailedToLoad(e); });
-    inter->onOpening.add(this, [this] { InterOpened(); });
     inter->onClosed.add(this, [this] { InterClosed(); });
     inter->load(consentRequest());
   }, "requesting the interstitial");

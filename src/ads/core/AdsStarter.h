@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
@@ -29,7 +30,7 @@ struct AdError;
 class AdsStarter : public Component {
  public:
   TR_COMPONENT(AdsStarter)
-  static inline Ref<AdsStarter> Instance;
+  static inline SingleInstance<AdsStarter> Instance;
 
   void awake() override;
   void onDestroy() override;
@@ -46,33 +47,11 @@ class AdsStarter : public Component {
   void RequestInterstitial();
   void RequestRewardBasedVideo();
 
-  // -- primary network event handlers --
+  // -- primary network events the bootstrap answers (no other needs one) --
+  // The adaptive banner loaded: log its size and show it.
   void AdaptiveBannerLoaded();
-  void AdaptiveBannerFailedToLoad(const AdError&) {}
-  void AdaptiveBannerOpened() {}
-  void AdaptiveBannerClosed() {}
-  void SmallBannerLoaded() {}
-  void SmallBannerFailedToLoad(const AdError&) {}
-  void SmallBannerOpened() {}
-  void SmallBannerClosed() {}
-  void MediumBannerLoaded() {}
-  void MediumBannerFailedToLoad(const AdError&) {}
-  void MediumBannerOpened() {}
-  void MediumBannerClosed() {}
-  void LargeBannerLoaded() {}
-  void LargeBannerFailedToLoad(const AdError&) {}
-  void LargeBannerOpened() {}
-  void LargeBannerClosed() {}
-  void InterLoaded() {}
-  void InterFailedToLoad(const AdError&) {}
-  void InterOpened() {}
+  // A closed interstitial is replaced by a fresh request.
   void InterClosed();
-  // Never attached (the network raises no such event).
-  void AdaptiveBannerLeavingApplication() {}
-  void SmallBannerLeavingApplication() {}
-  void MediumBannerLeavingApplication() {}
-  void LargeBannerLeavingApplication() {}
-  void InterLeavingApplication() {}
 
   static void reflect(TypeBuilder<AdsStarter>& t) {
     t.op("InitAds", &AdsStarter::InitAds)
@@ -84,6 +63,12 @@ class AdsStarter : public Component {
         .op("RequestInterstitial", &AdsStarter::RequestInterstitial)
         .op("RequestRewardBasedVideo", &AdsStarter::RequestRewardBasedVideo);
   }
+
+ private:
+  // InitAds asks for the ads this long (game time) after starting the
+  // networks.
+  static constexpr float kRequestDelaySeconds = 0.5f;
+  Routine requestAdsSoon();
 };
 
 }  // namespace tr

@@ -1,4 +1,5 @@
 #include "ads/core/BannerRuns.h"
+#include "state/game_session.h"
 #include "ads/core/AdKitLookup.h"
 
 #include "ads/core/AdsDataManager.h"
@@ -37,7 +38,7 @@ void hideFixedBanners() {
 }
 
 void runBannerList(const std::vector<BannerEntry>& entries) {
-  if (!AdsDataManager::isAdsInit) return;
+  if (!GameSession::current().isAdsInit) return;
   hideFixedBanners();
   for (const BannerEntry& e : entries) {
     silentStep([&] {

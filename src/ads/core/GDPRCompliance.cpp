@@ -1,27 +1,23 @@
 #include "ads/core/GDPRCompliance.h"
-#include "platform/core/instance_reset.h"
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdsController.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/Consent.h"
 #include "ads/core/GuardedStep.h"
-#include "menu/MenuHandler.h"
-#include "menu/show.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/core/engine.h"
+#include "platform/core/show.h"
 #include "platform/core/time.h"
 #include "platform/os/os.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_input_system.h"
+#include "state/modes.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(GDPRCompliance)
-
-TR_RESET_ON_ENGINE_START(GDPRCompliance) {
-  GDPRCompliance::Instance.reset();
-}
 
 void GDPRCompliance::awake() {
   if (Time* t = Time::current()) t->setTimeScale(1);
@@ -66,16 +62,11 @@ void GDPRCompliance::StartGame() {
 }
 
 Routine GDPRCompliance::Loading() {
-  if (MenuHandler::isModePanel) {
-    MenuHandler::isModePanel = false;
-    setShown(gdprPanel, false);
-    setShown(mainPanel, false);
-    if (MenuHandler* menu = MenuHandler::Instance.get()) menu->ModeCompleteCheck();
-    GameObject* main = mainPanel.get();
-    GameObject* parent = main ? main->parent().get() : nullptr;
-    if (GameObject* asked = parent ? parent->child(4) : nullptr) asked->setActive(true);
-  } else {
-    setShown(gdprPanel, false);
+  setShown(gdprPanel, false);
+  // The game may open a panel of its own instead of the main one.
+  MenuProceed proceed;
+  AdKitEvents::current().menuMayProceed.raise(proceed);
+  if (!proceed.panelOpened) {
     setShown(mainPanel, true);
     setShown(TotalCoins, true);
   }
@@ -87,6 +78,7 @@ void GDPRCompliance::ConsentGiven() {
   logDebug("Privacy: " + std::to_string(Prefs::getInt(keys::Privacy)));
   startRoutine(Loading());
   ZorvoGDPRCompliance();
+  AdKitEvents::current().consentAnswered.raise(true);
 }
 
 void GDPRCompliance::ZorvoGDPRCompliance() { sendConsent("true"); }
@@ -94,7 +86,8 @@ void GDPRCompliance::ZorvoGDPRCompliance() { sendConsent("true"); }
 void GDPRCompliance::ConsentWithDrawn() {
   Prefs::setInt(keys::Privacy, 0);
   ZorvoConsentWithDrawn();
-  Engine::current()->scenes().loadScene(0);
+  AdKitEvents::current().consentAnswered.raise(false);
+  Engine::current()->scenes().loadScene(scenes::Startup);
 }
 
 void GDPRCompliance::ZorvoConsentWithDrawn() { sendConsent("false"); }

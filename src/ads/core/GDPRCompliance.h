@@ -3,18 +3,21 @@
 // consent panel, while "Privacy" reads 0 (never asked, or withdrawn), or
 // leaves for the menu (Loading) once consent is on record ("Privacy" 1).
 // Giving or withdrawing consent is sent to the secondary network as the
-// metadata "gdpr"/"consent" = "true"/"false"; withdrawing also restarts the
-// game from build index 0.
+// metadata "gdpr"/"consent" = "true"/"false" and raised as
+// AdKitEvents::consentAnswered; withdrawing also restarts the game from the
+// start-up scene.
 //
-// Loading opens the menu's main panel and coin display or, after the last
-// level of a mode (MenuHandler::isModePanel), the mode panel: the fifth
-// child of the main panel's parent.
+// Loading hides the consent panel and raises AdKitEvents::menuMayProceed:
+// the game opens the panel it wants there (the menu opens its mode panel
+// after the last level of a mode); when it opens none, the gate shows the
+// menu's main panel and coin display.
 //
 // Lives and dies with the menu scene; Instance names the gate created last.
 #pragma once
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/button.h"
 
@@ -24,7 +27,7 @@ namespace tr {
 class GDPRCompliance : public Component {
  public:
   TR_COMPONENT(GDPRCompliance)
-  static inline Ref<GDPRCompliance> Instance;
+  static inline SingleInstance<GDPRCompliance> Instance;
   ObjectRef gdprPanel;  // the consent panel
   ObjectRef mainPanel;  // the menu's main panel
   Ref<Button> consentOkay;

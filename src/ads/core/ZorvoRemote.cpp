@@ -1,5 +1,6 @@
 #include "ads/core/ZorvoRemote.h"
 
+#include "ads/core/AdConfigFields.h"
 #include "ads/core/AdsDataManager.h"
 #include "platform/net/remote_settings.h"
 
@@ -8,93 +9,17 @@ TR_REGISTER(ZorvoRemote)
 
 namespace {
 
-#define B(key, f) RemoteKey{key, #f, &AdsDataManager::f, nullptr}
-#define S(key, f) RemoteKey{key, #f, nullptr, &AdsDataManager::f}
-
-// Every key is spelled like its field, except "adMobAppID" (admobAppID).
-const RemoteKey kKeys[] = {
-    S("adMobAppID", admobAppID),
-    S("zorvoAppID", zorvoAppID),
-    B("adMobTestMode_RealAdUnits", adMobTestMode_RealAdUnits),
-    B("adMobTestMode_TestAdUnits", adMobTestMode_TestAdUnits),
-    B("zorvoTestMode", zorvoTestMode),
-    B("gameTestMode", gameTestMode),
-    B("SmallBannerAdsOnOff", SmallBannerAdsOnOff),
-    B("MediumBannerAdsOnOff", MediumBannerAdsOnOff),
-    B("LargeBannerAdsOnOff", LargeBannerAdsOnOff),
-    B("AdaptiveBannerAdsOnOff", AdaptiveBannerAdsOnOff),
-    B("SplashLoadingAdsOnOff", SplashLoadingAdsOnOff),
-    B("LevelLoadingAdsOnOff", LevelLoadingAdsOnOff),
-    B("FailAdsOnOff", FailAdsOnOff),
-    B("CompleteAdsOnOff", CompleteAdsOnOff),
-    B("PauseAdsOnOff", PauseAdsOnOff),
-    B("RewardedAdsOnOff", RewardedAdsOnOff),
-    B("AutoAnalyticsForProgression", AutoAnalyticsForProgression),
-    B("MorethanOneMode", MorethanOneMode),
-    S("smallBannerID", smallBannerID),
-    S("mediumBannerID", mediumBannerID),
-    S("largeBannerID", largeBannerID),
-    S("adaptiveBannerID", adaptiveBannerID),
-    S("interstitialID", interstitialID),
-    S("zorvoImageID", zorvoImageID),
-    S("zorvoVideoID", zorvoVideoID),
-    S("AdmobRewardedID", AdmobRewardedID),
-    S("zorvoRewardedID", zorvoRewardedID),
-    S("LevelString", LevelString),
-    S("ModeString", ModeString),
-    S("SplashLoadingAds", SplashLoadingAds),
-    S("LevelLoadingAds", LevelLoadingAds),
-    S("FailAds", FailAds),
-    S("PauseAds", PauseAds),
-    S("CompleteAds", CompleteAds),
-    S("RewardedAds", RewardedAds),
-    B("OfflineIconBannerAdsOnOff", OfflineIconBannerAdsOnOff),
-    B("OfflineSmallBannerAdsOnOff", OfflineSmallBannerAdsOnOff),
-    B("OfflineLargeBannerAdsOnOff", OfflineLargeBannerAdsOnOff),
-    B("OfflineIconBannerAdsOnOff_1", OfflineIconBannerAdsOnOff_1),
-    B("OfflineSmallBannerAdsOnOff_1", OfflineSmallBannerAdsOnOff_1),
-    B("OfflineLargeBannerAdsOnOff_1", OfflineLargeBannerAdsOnOff_1),
-    B("OfflineExitInterstitialAdsOnOff", OfflineExitInterstitialAdsOnOff),
-    B("OfflineLoadingInterstitialAdsOnOff", OfflineLoadingInterstitialAdsOnOff),
-    B("OfflineFailInterstitialAdsOnOff", OfflineFailInterstitialAdsOnOff),
-    B("OfflinePausegInterstitialAdsOnOff", OfflinePausegInterstitialAdsOnOff),
-    B("OfflineCompleteInterstitialAdsOnOff", OfflineCompleteInterstitialAdsOnOff),
-    S("OfflineIconBannerAds", OfflineIconBannerAds),
-    S("OfflineSmallBannerAds", OfflineSmallBannerAds),
-    S("OfflineLargeBannerAds", OfflineLargeBannerAds),
-    S("iconAdTextureWebAddress1", iconAdTextureWebAddress1),
-    S("iconAdTextureWebAddress2", iconAdTextureWebAddress2),
-    S("iconAdTextureWebAddress3", iconAdTextureWebAddress3),
-    S("iconAdTextureWebAddress4", iconAdTextureWebAddress4),
-    S("smallAdTextureWebAddress1", smallAdTextureWebAddress1),
-    S("smallAdTextureWebAddress2", smallAdTextureWebAddress2),
-    S("smallAdTextureWebAddress3", smallAdTextureWebAddress3),
-    S("smallAdTextureWebAddress4", smallAdTextureWebAddress4),
-    S("iconAdTargetLink1", iconAdTargetLink1),
-    S("iconAdTargetLink2", iconAdTargetLink2),
-    S("iconAdTargetLink3", iconAdTargetLink3),
-    S("iconAdTargetLink4", iconAdTargetLink4),
-    S("smallAdTargetLink1", smallAdTargetLink1),
-    S("smallAdTargetLink2", smallAdTargetLink2),
-    S("smallAdTargetLink3", smallAdTargetLink3),
-    S("smallAdTargetLink4", smallAdTargetLink4),
-    S("largeAdTextureWebAddress1", largeAdTextureWebAddress1),
-    S("largeAdTextureWebAddress2", largeAdTextureWebAddress2),
-    S("largeAdTextureWebAddress3", largeAdTextureWebAddress3),
-    S("largeAdTextureWebAddress4", largeAdTextureWebAddress4),
-    S("exitInterAdTextureWebAddress", exitInterAdTextureWebAddress),
-    S("loadingInterAdTextureWebAddress", loadingInterAdTextureWebAddress),
-    S("failInterAdTextureWebAddress", failInterAdTextureWebAddress),
-    S("pauseInterAdTextureWebAddress", pauseInterAdTextureWebAddress),
-    S("completeInterAdTextureWebAddress", completeInterAdTextureWebAddress),
-    S("exitInterAdTargetLink", exitInterAdTargetLink),
-    S("failInterAdTargetLink", failInterAdTargetLink),
-    S("completeInterAdTargetLink", completeInterAdTargetLink),
-    S("pauseInterAdTargetLink", pauseInterAdTargetLink),
-    S("loadingInterAdTargetLink", loadingInterAdTargetLink),};
-static_assert(std::size(kKeys) == 79);
-#undef B
-#undef S
+// The list's remote keys as the read takes them.
+constexpr auto kKeys = [] {
+  constexpr auto rows = adFieldsInRemoteOrder();
+  std::array<RemoteKey, rows.size()> out{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const AdField& f = *rows[i];
+    out[i] = f.isBool() ? RemoteKey{f.remote.key, f.name, std::get<bool AdsDataManager::*>(f.member), nullptr}
+                        : RemoteKey{f.remote.key, f.name, nullptr, std::get<std::string AdsDataManager::*>(f.member)};
+  }
+  return out;
+}();
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Copies the remote settings over the ad configuration. Each time the
 // remote settings service reports completion (from its cached copy or from
-// the server, changed or not), every key of a fixed table of 79 is read, in
-// order, with the field's type and the field's current value as default, and
-// stored in the field of AdsDataManager::Instance. An absent key leaves its
+// the server, changed or not), every remote key of the ad field list
+// (AdConfigFields.h) is read, in the list's remote order, with the field's
+// type and the field's current value as default, and stored in the field of
+// AdsDataManager::Instance. An absent key leaves its
 // field as it is; values are stored as delivered: nothing is parsed,
 // checked, requested or restarted here.
 //
@@ -35,7 +36,7 @@ class ZorvoRemote : public Component {
   void onDestroy() override;
   void HandleRemoteSettings(bool wasUpdatedFromServer, bool settingsChanged, int32_t serverResponse);
 
-  // The mapping, in reading order.
+  // The mapping, in reading order (built from the ad field list).
   static std::span<const RemoteKey> keys();
 
   static void reflect(TypeBuilder<ZorvoRemote>&) {}

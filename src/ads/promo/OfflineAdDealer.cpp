@@ -1,5 +1,4 @@
 #include "ads/promo/OfflineAdDealer.h"
-#include "platform/core/instance_reset.h"
 
 #include <algorithm>
 #include <array>
@@ -7,14 +6,9 @@
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
-#include "ads/promo/PromoInstance.h"
 
 namespace tr {
 TR_REGISTER(OfflineAdDealer)
-
-TR_RESET_ON_ENGINE_START(OfflineAdDealer) {
-  OfflineAdDealer::Instance.reset();
-}
 
 namespace {
 
@@ -45,7 +39,7 @@ void OfflineAdDealer::reflect(TypeBuilder<OfflineAdDealer>& t) {
       .routine("GetExitTexture", &Self::GetExitTexture);
 }
 
-void OfflineAdDealer::awake() { registerPromoInstance(*this, Instance); }
+void OfflineAdDealer::awake() { Instance.registerFirst(*this); }
 
 void OfflineAdDealer::GetAds() {
   struct Group {
@@ -171,5 +165,33 @@ Routine Self::GetPauseTexture() { return Download(&D::pauseInterAdTextureWebAddr
 Routine Self::GetCompleteTexture() { return Download(&D::completeInterAdTextureWebAddress, &Self::completeInterAdTexture, &Self::completeInterAdTextureLoaded); }
 Routine Self::GetExitTexture() { return Download(&D::exitInterAdTextureWebAddress, &Self::exitInterAdTexture, &Self::exitInterAdTextureLoaded); }
 // clang-format on
+
+size_t OfflineAdDealer::dropUnshown() {
+  size_t dropped = 0;
+  auto drop = [&](TexturePtr& texture, bool& loaded) {
+    if (!texture || texture.use_count() > 1) return;
+    texture.reset();
+    if (loaded) ++dropped;
+    loaded = false;
+  };
+  drop(exitInterAdTexture, exitInterAdTextureLoaded);
+  drop(loadingInterAdTexture, loadingInterAdTextureLoaded);
+  drop(failInterAdTexture, failInterAdTextureLoaded);
+  drop(pauseInterAdTexture, pauseInterAdTextureLoaded);
+  drop(completeInterAdTexture, completeInterAdTextureLoaded);
+  drop(iconAdTexture1, iconAdTextureLoaded1);
+  drop(smallAdTexture1, smallAdTextureLoaded1);
+  drop(largeAdTexture1, largeAdTextureLoaded1);
+  drop(iconAdTexture2, iconAdTextureLoaded2);
+  drop(smallAdTexture2, smallAdTextureLoaded2);
+  drop(largeAdTexture2, largeAdTextureLoaded2);
+  drop(iconAdTexture3, iconAdTextureLoaded3);
+  drop(smallAdTexture3, smallAdTextureLoaded3);
+  drop(largeAdTexture3, largeAdTextureLoaded3);
+  drop(iconAdTexture4, iconAdTextureLoaded4);
+  drop(smallAdTexture4, smallAdTextureLoaded4);
+  drop(largeAdTexture4, largeAdTextureLoaded4);
+  return dropped;
+}
 
 }  // namespace tr

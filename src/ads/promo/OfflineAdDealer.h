@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 #include "platform/net/image_request.h"
 #include "platform/render/texture.h"
@@ -30,7 +31,7 @@ class AdsDataManager;
 class OfflineAdDealer : public Component {
  public:
   TR_COMPONENT(OfflineAdDealer)
-  static inline Ref<OfflineAdDealer> Instance;
+  static inline SingleInstance<OfflineAdDealer> Instance;
 
   using TexturePtr = std::shared_ptr<Texture>;
   // The images; each meaningful only while its flag below is true.
@@ -70,6 +71,10 @@ class OfflineAdDealer : public Component {
   // without a message; the later groups still start. Calling it again
   // starts a new set; the last download to end wins.
   void GetAds();
+
+  // Low memory: forgets every creative nothing on screen holds (its flag
+  // goes false, so no slot shows it until the next GetAds); returns how many.
+  size_t dropUnshown();
 
   static void reflect(TypeBuilder<OfflineAdDealer>& t);
 

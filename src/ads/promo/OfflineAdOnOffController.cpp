@@ -3,7 +3,6 @@
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GuardedStep.h"
 #include "ads/promo/OfflineAdDealer.h"
-#include "ads/promo/PromoInstance.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/font/utf8.h"
@@ -143,7 +142,7 @@ void OfflineAdOnOffController::configureButton() {
   };
 
   // No creative cache counts as nothing downloaded: the built-in ad.
-  OfflineAdDealer* dealer = livePromoInstance(OfflineAdDealer::Instance);
+  OfflineAdDealer* dealer = OfflineAdDealer::Instance.get();
   const bool loaded = dealer && dealer->*row.loaded;
   if (config->*row.familySwitch && loaded) {
     const std::string& mode = config->*row.mode;

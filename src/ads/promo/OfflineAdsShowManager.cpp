@@ -1,9 +1,7 @@
 #include "ads/promo/OfflineAdsShowManager.h"
-#include "platform/core/instance_reset.h"
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/promo/OfflineAdDealer.h"
-#include "ads/promo/PromoInstance.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/os/os.h"
@@ -13,10 +11,6 @@
 
 namespace tr {
 TR_REGISTER(OfflineAdsShowManager)
-
-TR_RESET_ON_ENGINE_START(OfflineAdsShowManager) {
-  OfflineAdsShowManager::Instance.reset();
-}
 
 using Self = OfflineAdsShowManager;
 using D = AdsDataManager;
@@ -71,7 +65,7 @@ Canvas* topCanvas() {
 
 }  // namespace
 
-void OfflineAdsShowManager::awake() { registerPromoInstance(*this, Instance); }
+void OfflineAdsShowManager::awake() { Instance.registerFirst(*this); }
 
 void OfflineAdsShowManager::ShowLoadingAd() { Show(kLoading); }
 void OfflineAdsShowManager::ShowFailAd() { Show(kFail); }
@@ -91,7 +85,7 @@ void OfflineAdsShowManager::Show(const Moment& m) {
   TexturePtr picture = this->*m.builtInImage;
   std::string address = this->*m.builtInLink;
   if (config->*m.mode == "OnOff")
-    if (OfflineAdDealer* dealer = livePromoInstance(OfflineAdDealer::Instance); dealer && dealer->*m.loaded) {
+    if (OfflineAdDealer* dealer = OfflineAdDealer::Instance.get(); dealer && dealer->*m.loaded) {
       picture = dealer->*m.creative;
       address = config->*m.configuredLink;
     }

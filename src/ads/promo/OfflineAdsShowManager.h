@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/prefab_ref.h"
 #include "platform/core/reflect.h"
 #include "platform/render/texture.h"
@@ -27,7 +28,7 @@ namespace tr {
 class OfflineAdsShowManager : public Component {
  public:
   TR_COMPONENT(OfflineAdsShowManager)
-  static inline Ref<OfflineAdsShowManager> Instance;
+  static inline SingleInstance<OfflineAdsShowManager> Instance;
 
   PrefabRef OfflineInterAd;
   std::shared_ptr<Texture> APK_PauseInterTexture, APK_LoadingInterTexture, APK_FailInterTexture,

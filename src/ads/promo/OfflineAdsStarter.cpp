@@ -1,7 +1,6 @@
 #include "ads/promo/OfflineAdsStarter.h"
 
 #include "ads/promo/OfflineAdDealer.h"
-#include "ads/promo/PromoInstance.h"
 #include "platform/net/remote_settings.h"
 
 namespace tr {
@@ -32,7 +31,7 @@ Routine OfflineAdsStarter::CallGetAds() {
   co_await waitUntil([this] { return settingsReady_; });
   if (called_) co_return;
   called_ = true;
-  if (OfflineAdDealer* dealer = livePromoInstance(OfflineAdDealer::Instance))
+  if (OfflineAdDealer* dealer = OfflineAdDealer::Instance.get())
     dealer->GetAds();
   else
     logWarning("no cross-promotion cache (OfflineAdDealer): nothing is downloaded");

@@ -1,14 +1,13 @@
 #include "ads/promo/OfflineInterAdMoment.h"
 
 #include "ads/promo/OfflineAdsShowManager.h"
-#include "ads/promo/PromoInstance.h"
 #include "platform/core/op_arg.h"
 
 namespace tr {
 TR_REGISTER(OfflineInterAdMoment)
 
 void OfflineInterAdMoment::onEnable() {
-  OfflineAdsShowManager* manager = livePromoInstance(OfflineAdsShowManager::Instance);
+  OfflineAdsShowManager* manager = OfflineAdsShowManager::Instance.get();
   if (!manager) return;
   if (!manager->callOperation(showAd, OpArg{})) logError("no interstitial operation '" + showAd + "'");
 }

@@ -1,5 +1,5 @@
 #include "ads/rewarded/DozenVideoManager.h"
-#include "platform/core/instance_reset.h"
+#include "state/game_session.h"
 
 #include <string>
 
@@ -9,11 +9,6 @@
 
 namespace tr {
 TR_REGISTER(DozenVideoManager)
-
-TR_RESET_ON_ENGINE_START(DozenVideoManager) {
-  DozenVideoManager::Instance.reset();
-  DozenVideoManager::watchedVideos = 0;
-}
 
 void DozenVideoManager::reflect(TypeBuilder<DozenVideoManager>& t) {
   t.field("rewardedVideoButtons", &DozenVideoManager::rewardedVideoButtons)
@@ -27,30 +22,30 @@ void DozenVideoManager::onDestroy() {
 }
 
 void DozenVideoManager::start() {
-  watchedVideos = Prefs::getInt(keys::WatchedVideos);
+  GameSession::current().watchedVideos = Prefs::getInt(keys::WatchedVideos);
   ActivateButton();
 }
 
 void DozenVideoManager::ActivateButton() {
   for (auto& b : rewardedVideoButtons)
     if (Button* button = b.get()) button->setInteractable(false);
-  if (watchedVideos < 0 || size_t(watchedVideos) >= rewardedVideoButtons.size()) {
-    logWarning("no button for step " + std::to_string(watchedVideos));
+  if (GameSession::current().watchedVideos < 0 || size_t(GameSession::current().watchedVideos) >= rewardedVideoButtons.size()) {
+    logWarning("no button for step " + std::to_string(GameSession::current().watchedVideos));
     return;
   }
-  if (Button* button = rewardedVideoButtons[size_t(watchedVideos)].get()) button->setInteractable(true);
+  if (Button* button = rewardedVideoButtons[size_t(GameSession::current().watchedVideos)].get()) button->setInteractable(true);
 }
 
 void DozenVideoManager::DozenReward() {
-  if (watchedVideos >= 0 && watchedVideos < kSteps - 1)
+  if (GameSession::current().watchedVideos >= 0 && GameSession::current().watchedVideos < kSteps - 1)
     UpdateVideos();
-  else if (watchedVideos == kSteps - 1)
+  else if (GameSession::current().watchedVideos == kSteps - 1)
     OfferIsClosed();
 }
 
 void DozenVideoManager::UpdateVideos() {
-  ++watchedVideos;
-  Prefs::setInt(keys::WatchedVideos, watchedVideos);
+  ++GameSession::current().watchedVideos;
+  Prefs::setInt(keys::WatchedVideos, GameSession::current().watchedVideos);
   ActivateButton();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/reflect.h"
 
 namespace tr {
@@ -20,11 +21,9 @@ class DozenVideoManager : public Component {
   static constexpr int32_t kSteps = 18;
 
   // The live offer; recorded at creation, not persisted.
-  static inline Ref<DozenVideoManager> Instance;
+  static inline SingleInstance<DozenVideoManager> Instance;
   // One button per step, indices 0 to 17, in step order.
   std::vector<Ref<Button>> rewardedVideoButtons;
-  // The current step (class-wide), mirrored in "WatchedVideos".
-  static inline int32_t watchedVideos = 0;
 
   void DozenReward();
 

@@ -1,28 +1,16 @@
 #include "ads/rewarded/RewardGrantListener.h"
 
-#include "ads/rewarded/RewardedVideoManager.h"
-#include "platform/prefs/prefs.h"
-#include "state/pref_keys.h"
+#include "ads/core/AdKitEvents.h"
 
 namespace tr {
 TR_REGISTER(RewardGrantListener)
 
 void RewardGrantListener::onEnable() {
-  RewardedVideoManager* m = RewardedVideoManager::Instance.get();
-  if (!m) {
-    logDebug("no rewarded-video manager is live; video rewards will not reach this scene");
-    return;
-  }
-  Ref<RewardGrantListener> self(this);
-  manager_ = m->handleId();
-  listener_ = m->OnRewardGranted.addListener([self] {
-    if (RewardGrantListener* l = self.get()) l->granted(Prefs::getString(keys::Reward));
-  });
+  listener_ = AdKitEvents::current().rewardEarned.add(this, [this](const std::string& kind) { granted(kind); });
 }
 
 void RewardGrantListener::onDisable() {
-  if (auto* m = Ref<RewardedVideoManager>::fromId(manager_).get()) m->OnRewardGranted.removeListener(listener_);
-  manager_ = {};
+  AdKitEvents::current().rewardEarned.remove(listener_);
   listener_ = 0;
 }
 

@@ -1,12 +1,12 @@
 // Brings the rewarded-video manager's grants into a scene: while enabled it
-// listens to the persistent manager's OnRewardGranted and, after each grant
-// of a kind it accepts, runs its own OnRewardGranted, whose calls are bound
-// in this scene (the level binds Rewarded of GameManager here, so "skip",
-// "double" and "time" take effect after a watched video).
+// listens to AdKitEvents::rewardEarned and, after each grant of a kind it
+// accepts, runs its own OnRewardGranted, whose calls are bound in this
+// scene (the level binds Rewarded of GameManager here, so "skip", "double"
+// and "time" take effect after a watched video).
 //
-// rewardKind empty accepts every kind; otherwise only a grant whose stored
-// "Reward" equals it. The listener is removed when disabled, so a scene
-// reload never leaves a second one on the manager.
+// rewardKind empty accepts every kind; otherwise only a grant of that kind.
+// The listener is removed when disabled, so a scene reload never leaves a
+// second one behind.
 #pragma once
 #include <string>
 
@@ -32,8 +32,7 @@ class RewardGrantListener : public Component {
 
  private:
   void granted(const std::string& kind);
-  HandleId manager_;  // the manager listened to, while enabled
-  Event::ListenerId listener_ = 0;
+  int listener_ = 0;  // on AdKitEvents::rewardEarned, while enabled
 };
 
 }  // namespace tr

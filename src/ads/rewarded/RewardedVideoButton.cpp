@@ -2,8 +2,8 @@
 
 #include "ads/rewarded/RewardedVideoController.h"
 #include "ads/rewarded/RewardedVideoManager.h"
-#include "menu/UtilityHelper.h"
 #include "platform/core/game_object.h"
+#include "platform/core/show.h"
 #include "platform/ui/button.h"
 
 namespace tr {
@@ -11,6 +11,14 @@ TR_REGISTER(RewardedVideoButton)
 
 namespace {
 constexpr float kNoticeSeconds = 1.5f;  // real time
+
+// The notice shows for a moment, in real time (a video may have stopped the
+// game's clock).
+Routine showBriefly(ObjectRef notice) {
+  setShown(notice, true);
+  co_await waitRealSeconds(kNoticeSeconds);
+  setShown(notice, false);
+}
 }  // namespace
 
 bool RewardedVideoButton::videoReady() const {
@@ -47,7 +55,7 @@ void RewardedVideoButton::pressed() {
   // The state the player saw when pressing: the press itself may have
   // taken the ready video.
   if (ready_) return;
-  if (notice) startRoutine(UtilityHelper::ShowObjectForShortTime(notice, 0, kNoticeSeconds));
+  if (notice) startRoutine(showBriefly(notice));
 }
 
 }  // namespace tr

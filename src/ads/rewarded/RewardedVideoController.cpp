@@ -1,19 +1,13 @@
 #include "ads/rewarded/RewardedVideoController.h"
-#include "platform/core/instance_reset.h"
 
 #include <array>
 
-#include "ads/core/SingleInstance.h"
 #include "ads/core/AdKitLookup.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
 namespace tr {
 TR_REGISTER(RewardedVideoController)
-
-TR_RESET_ON_ENGINE_START(RewardedVideoController) {
-  RewardedVideoController::Instance.reset();
-}
 
 using adkit::config;
 using adkit::platform;
@@ -44,9 +38,9 @@ bool RewardedVideoController::knownKind(const std::string& kind) {
   return false;
 }
 
-void RewardedVideoController::awake() { registerSingleInstance(*this, Instance); }
+void RewardedVideoController::awake() { Instance.registerFirst(*this); }
 
-void RewardedVideoController::onDestroy() { unregisterSingleInstance(*this, Instance); }
+void RewardedVideoController::onDestroy() { Instance.unregister(*this); }
 
 void RewardedVideoController::start() {
   AdsDataManager* ads = AdsDataManager::Instance.get();

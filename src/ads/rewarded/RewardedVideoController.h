@@ -17,6 +17,7 @@
 #include "ads/core/AdHandles.h"
 #include "platform/ads/ad_types.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/event.h"
 #include "platform/core/reflect.h"
 
@@ -26,7 +27,7 @@ class RewardedVideoController : public Component {
  public:
   TR_COMPONENT(RewardedVideoController)
 
-  static inline Ref<RewardedVideoController> Instance;
+  static inline SingleInstance<RewardedVideoController> Instance;
   // The primary rewarded ad created last; empty until the first request.
   RewardedHandle whichAd;
   Event OnAdLoadedEvent;

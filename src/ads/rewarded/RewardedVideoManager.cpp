@@ -1,12 +1,10 @@
 #include "ads/rewarded/RewardedVideoManager.h"
-#include "platform/core/instance_reset.h"
+#include "state/game_session.h"
 
+#include "ads/core/AdKitEvents.h"
 #include "ads/core/AdStopGame.h"
 #include "ads/core/AdsStarter.h"
-#include "ads/core/SingleInstance.h"
 #include "ads/core/AdKitLookup.h"
-#include "menu/MenuHandler.h"
-#include "menu/UtilityHelper.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
@@ -15,15 +13,10 @@
 namespace tr {
 TR_REGISTER(RewardedVideoManager)
 
-TR_RESET_ON_ENGINE_START(RewardedVideoManager) {
-  RewardedVideoManager::Instance.reset();
-  RewardedVideoManager::isRewarded = false;
-}
-
 using adkit::config;
 using adkit::platform;
 
-void RewardedVideoManager::awake() { registerSingleInstance(*this, Instance); }
+void RewardedVideoManager::awake() { Instance.registerFirst(*this); }
 
 void RewardedVideoManager::onDestroy() {
   if (listening_)
@@ -31,13 +24,13 @@ void RewardedVideoManager::onDestroy() {
   listening_ = false;
   if (Instance.get() == this) {
     // The end of the run this manager served (or of a test's engine).
-    unregisterSingleInstance(*this, Instance);
-    isRewarded = false;
+    Instance.unregister(*this);
+    GameSession::current().isRewarded = false;
   }
 }
 
 void RewardedVideoManager::StartRewardedVideos() {
-  isRewarded = false;
+  GameSession::current().isRewarded = false;
   guardedStep(*this, [&] {
     AdsDataManager& ads = config();
     SecondaryAdNetwork& secondary = platform().secondary();
@@ -72,16 +65,17 @@ void RewardedVideoManager::RegisterEvents() {
     // One set of listeners per ad, or one video would grant twice.
     if (handle == registered_ && registered_) return;
     registered_ = handle;
-    ad->onLoaded.add(this, [] {});
-    ad->onOpening.add(this, [] {});
     ad->onUserEarnedReward.add(this, [this](const AdReward&) { HandleUserEarnedReward(); });
     ad->onFailedToShow.add(this, [this](const AdError&) { releaseGame(); });
     ad->onClosed.add(this, [this] { HandleRewardedAdClosed(); });
   }, "RegisterEvents");
 }
 
-void RewardedVideoManager::ShowAd() {
-  isRewarded = true;
+void RewardedVideoManager::ShowAd() { ShowAd(std::string()); }
+
+void RewardedVideoManager::ShowAd(const std::string& kind) {
+  GameSession::current().isRewarded = true;
+  askedKind_ = kind;
   guardedStep(*this, [&] {
     AdsDataManager& ads = config();
     AdPlatform& p = platform();
@@ -122,11 +116,14 @@ bool RewardedVideoManager::IsVideoReady() const {
 }
 
 void RewardedVideoManager::HandleUserEarnedReward() {
-  if (!isRewarded) return;
-  UtilityHelper::AddDeductCash(kRewardCoins);
-  if (Prefs::getString(keys::Reward) == "Car")
-    if (MenuHandler* garage = MenuHandler::Instance.get()) garage->UnlockCar();
-  isRewarded = false;
+  if (!GameSession::current().isRewarded) return;
+  Prefs::addInt(keys::Coins, kRewardCoins);
+  GameSession::current().isRewarded = false;
+  // The game does its part for the kind it asked for (the garage unlocks
+  // the car shown), then the scenes' listeners run.
+  std::string kind = std::move(askedKind_);
+  askedKind_.clear();
+  AdKitEvents::current().rewardEarned.raise(kind);
   OnRewardGranted.invoke();
 }
 

@@ -1,10 +1,11 @@
 // The rewarded video that the game's own code asks for: the garage's
-// unlock-car-by-video and the level's reward buttons store a reward kind
-// under "Reward" and call ShowAd. The manager shows a video on the network
-// that the ad configuration's order ("AZ" / "ZA") names first when it has
-// one ready, else on the other; when the network reports the video
-// watched, it grants: 500 coins, and for "Car" the unlock of the car shown
-// in the live garage. Each request grants at most once (isRewarded).
+// unlock-car-by-video and the level's reward buttons record a reward kind
+// under "Reward" and call ShowAd(kind). The manager shows a video on the
+// network that the ad configuration's order ("AZ" / "ZA") names first when
+// it has one ready, else on the other; when the network reports the video
+// watched, it grants: 500 coins, then AdKitEvents::rewardEarned with the
+// kind asked for (the garage unlocks the car shown for "Car"). Each request
+// grants at most once (GameSession::isRewarded).
 //
 // After every grant it raises OnRewardGranted; a scene listens through a
 // RewardGrantListener (the level applies "skip", "double" and "time" so).
@@ -18,6 +19,7 @@
 #include "ads/core/AdHandles.h"
 #include "platform/ads/secondary_network.h"
 #include "platform/core/component.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/event.h"
 #include "platform/core/reflect.h"
 
@@ -29,15 +31,16 @@ class RewardedVideoManager : public Component, public SecondaryListener {
 
   static constexpr int32_t kRewardCoins = 500;
 
-  static inline Ref<RewardedVideoManager> Instance;
-  // A video was asked for through ShowAd and its reward not yet granted.
-  static inline bool isRewarded = false;
+  static inline SingleInstance<RewardedVideoManager> Instance;
   // Raised after each grant, when "Coins" (and the garage) are up to date.
   // Run-time listeners only: scenes reach it through RewardGrantListener.
   Event OnRewardGranted;
 
   void StartRewardedVideos();
   void RegisterEvents();
+  // Asks for a video whose reward is `kind`; the scene-callable ShowAd()
+  // asks for one of no kind (the coins only).
+  void ShowAd(const std::string& kind);
   void ShowAd();
   // Whether ShowAd would show a video now (for the reward buttons' look).
   bool IsVideoReady() const;
@@ -48,7 +51,7 @@ class RewardedVideoManager : public Component, public SecondaryListener {
   void awake() override;
   void onDestroy() override;
   static void reflect(TypeBuilder<RewardedVideoManager>& t) {
-    t.op("ShowAd", &RewardedVideoManager::ShowAd)
+    t.op("ShowAd", static_cast<void (RewardedVideoManager::*)()>(&RewardedVideoManager::ShowAd))
         .op("StartRewardedVideos", &RewardedVideoManager::StartRewardedVideos);
   }
 
@@ -61,6 +64,7 @@ class RewardedVideoManager : public Component, public SecondaryListener {
   void freezeGame();
   void releaseGame();
   ObjectRef freeze_;
+  std::string askedKind_;       // the kind of the pending request
   bool listening_ = false;      // registered with the secondary network
   RewardedHandle registered_;   // the primary ad that carries our listeners
 };

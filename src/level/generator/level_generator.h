@@ -9,6 +9,12 @@
 
 namespace tr {
 
+// The version of the generated roads. Anything kept from a level's play that
+// depends on where its roads lie (the ghost of the best run) names this
+// version and is dropped when it differs: raise it with every change that
+// moves a road, a spawn point or a finish.
+inline constexpr unsigned kLevelGeneratorVersion = 1;
+
 // Adds the generators to the current prefab library unless they are there
 // already. The level scene's components call it before they use a level.
 void registerLevelGenerator();

@@ -26,7 +26,21 @@ AdPlatform* AdPlatform::current() {
 
 AdPlatform* AdPlatform::of(Engine& engine) { return engine.system<AdPlatform>(); }
 
-double AdPlatform::now() const { return engine_.time().realTime(); }
+double AdPlatform::now() const {
+  const double real = pausedAt_ >= 0 ? pausedAt_ : engine_.time().realTime();
+  return real - pausedFor_;
+}
+
+void AdPlatform::setPaused(bool paused) {
+  if (paused == this->paused()) return;
+  const double real = engine_.time().realTime();
+  if (paused) {
+    pausedAt_ = real;
+  } else {
+    pausedFor_ += real - pausedAt_;
+    pausedAt_ = -1;
+  }
+}
 
 bool AdPlatform::fullScreenAdShowing() const { return overlay_->fullScreenShowing(); }
 

@@ -69,8 +69,13 @@ class AdPlatform : public EngineSystem {
   // A full-screen ad (either network) stands on screen.
   bool fullScreenAdShowing() const;
 
-  // The engine's real clock (unscaled seconds), the networks' time base.
+  // The ad kit's clock, the networks' and the overlay's time base: the
+  // engine's real clock (unscaled seconds) less the time spent paused, so
+  // every ad timer (load latency, close and skip delays, a video's
+  // countdown) stands still while the app is in the background.
   double now() const;
+  void setPaused(bool paused);
+  bool paused() const { return pausedAt_ >= 0; }
 
   void beginFrame() override;
 
@@ -82,6 +87,8 @@ class AdPlatform : public EngineSystem {
   std::unique_ptr<PrimaryAdNetwork> primary_;
   std::unique_ptr<SecondaryAdNetwork> secondary_;
   bool held_ = false;
+  double pausedFor_ = 0;   // real seconds spent paused before the current pause
+  double pausedAt_ = -1;   // real time the current pause began; -1 = running
 };
 
 // Adds the ad platform to an engine (once; a second call returns the first).

@@ -1,10 +1,10 @@
 #include "platform/ads/ad_sim_config.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/bounded_read.h"
 
 namespace tr {
 namespace {
@@ -51,8 +51,10 @@ bool parseRule(const nlohmann::json& j, const std::string& where, AdFillRule& r,
         if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1) return fail("\"rate\" must be a number from 0 to 1");
         out.rate = v.get<double>();
       } else if (k == "seed") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0) return fail("\"seed\" must be a whole number >= 0");
-        out.seed = uint32_t(v.get<int64_t>());
+        // Unsigned first: 2^64-1 is a whole number >= 0 though no int64 holds it.
+        if (v.is_number_unsigned()) out.seed = v.get<uint64_t>();
+        else if (v.is_number_integer() && v.get<int64_t>() >= 0) out.seed = uint64_t(v.get<int64_t>());
+        else return fail("\"seed\" must be a whole number from 0 to 18446744073709551615");
       } else {
         return fail("unknown key \"" + k + "\" (rate, seed)");
       }
@@ -121,7 +123,7 @@ bool AdFillRule::fills(const std::string& id, uint64_t attempt) const {
     case Kind::None: return false;
     case Kind::List: return std::find(ids.begin(), ids.end(), id) != ids.end();
     case Kind::Rate: {
-      uint64_t h = mix(uint64_t(seed) ^ mix(attempt + 1));
+      uint64_t h = mix(seed ^ mix(attempt + 1));
       return double(h >> 11) * (1.0 / 9007199254740992.0) < rate;
     }
   }
@@ -180,15 +182,12 @@ bool AdSimConfig::parseText(const std::string& text, AdSimConfig& out, std::stri
 }
 
 bool AdSimConfig::loadFile(const std::string& path, AdSimConfig& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
+  std::string text, why;
+  if (!readFileBounded(path, kMaxSettingsBytes, text, &why)) {
+    if (error) *error = why;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why;
-  if (!parseText(ss.str(), out, &why)) {
+  if (!parseText(text, out, &why)) {
     if (error) *error = path + ": " + why;
     return false;
   }

@@ -36,7 +36,7 @@ struct AdFillRule {
   Kind kind = Kind::All;
   std::vector<std::string> ids;  // List
   double rate = 1;               // Rate: 0..1
-  uint32_t seed = 1;             // Rate: same seed, same answers
+  uint64_t seed = 1;             // Rate: same seed, same answers
 
   // Whether the attempt-th request (counted per network from 0) for `id`
   // fills. Deterministic for Rate.

@@ -49,8 +49,9 @@ struct PrimaryRequestConfig {
   std::vector<std::string> testDeviceIds;
 };
 
-// A load request. The game uses the default one (no keywords, no extras):
-// AdLoadRequest::Builder().build() or AdLoadRequest{}.
+// A load request: keywords and nothing else. The game's requests carry one
+// keyword, the player's stored consent ("consent:true" / "consent:false",
+// see ads/core/Consent.h); an empty request (AdLoadRequest{}) carries none.
 class AdLoadRequest {
  public:
   class Builder {

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/core/log.h"
@@ -6,15 +7,35 @@
 namespace tr {
 namespace {
 
+// ALSA writes its own lines to stderr when it finds no sound card ("ALSA
+// lib confmisc.c: cannot find card '0'" and a dozen more), which SDL does
+// not stop. A handler that drops them is installed in the same libasound
+// SDL loads (dlopen hands out one instance); SDL's own error still reaches
+// our log. Without libasound there is nothing to quieten.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void dropAlsaLine(const char*, int, const char*, int, const char*, ...) {}
+
+void* quietenAlsa() {
+  void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return nullptr;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&dropAlsaLine);
+  return alsa;
+}
+
 // Opens the default SDL audio device as 32-bit float stereo at the mixer's
 // rate (SDL converts if the hardware differs) and feeds it from the mixer on
 // SDL's audio thread. The mixer's own lock makes that safe.
 class SdlAudioBackend final : public AudioBackend {
  public:
-  ~SdlAudioBackend() override { stop(); }
+  ~SdlAudioBackend() override {
+    stop();
+    if (alsa_) ::dlclose(alsa_);
+  }
 
   bool start(AudioMixer& mixer) override {
     stop();
+    if (!alsa_) alsa_ = quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
     subsystem_ = true;
     SDL_AudioSpec want{};
@@ -64,6 +85,7 @@ class SdlAudioBackend final : public AudioBackend {
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   bool warned_ = false;
+  void* alsa_ = nullptr;  // our hold on libasound, so its handler stays ours while SDL uses it
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/reflect.h"
+#include "platform/core/scene_loader_json.h"
 #include "platform/core/world.h"
 
 namespace tr {
@@ -21,12 +22,12 @@ bool LoadContext::fail(const std::string& what) {
 
 std::string LoadContext::where() const {
   std::string w = "'" + file_ + "'";
-  if (!objects_.empty()) w += ", object '" + objects_.back() + "'";
+  if (!objects_.empty()) w += ", object '" + cutPathForMessage(objects_.back(), '/') + "'";
   if (!component_.empty() && !objects_.empty()) w += ", component " + component_;
   if (!fields_.empty()) {
     std::string f;
     for (auto& s : fields_) f += (s.starts_with("[") || f.empty()) ? s : "." + s;
-    w += ", field '" + f + "'";
+    w += ", field '" + cutPathForMessage(f, '.') + "'";
   }
   return w;
 }

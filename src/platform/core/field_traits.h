@@ -92,6 +92,14 @@ template <class T>
 struct IsRecord<T, std::void_t<decltype(T::recordName())>> : std::true_type {};
 
 namespace detail {
+// "[i]", a list element's part of a field path. Built by appending: GCC 12
+// warns falsely (-Wrestrict) on "[" + std::to_string(i) + "]" inlined here.
+inline std::string indexLabel(size_t i) {
+  std::string label(1, '[');
+  label += std::to_string(i);
+  label += ']';
+  return label;
+}
 bool splitRef(const nlohmann::json& j, std::string& path, std::string& type, LoadContext& ctx);
 // A JSON number that fits a float (finite, within +-FLT_MAX); false otherwise.
 bool toFloat(const nlohmann::json& j, float& out);
@@ -200,7 +208,7 @@ struct FieldTraits<std::vector<T>> {
     v.resize(j.size());  // sized once: deferred references keep element addresses
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
-      ctx.pushField("[" + std::to_string(i) + "]");
+      ctx.pushField(detail::indexLabel(i));
       ok = FieldTraits<T>::load(j[i], v[i], ctx) && ok;
       ctx.popField();
     }

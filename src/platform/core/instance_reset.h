@@ -1,6 +1,5 @@
 // Class-wide instances: the few static fields the game keeps across scene
-// loads (GameManager::Instance, MenuHandler::isModePanel, the steering flags,
-// an ad manager's Instance, ...). Each one is put back to its starting value
+// loads (...). Each one is put back to its starting value
 // in ONE place, when an Engine starts (first thing in its constructor, before
 // any service or scene exists), so a second engine in the same process starts
 // exactly as the first did.
@@ -10,7 +9,6 @@
 //
 //   TR_RESET_ON_ENGINE_START(GameManager) {
 //     GameManager::Instance.reset();
-//     GameManager::levelComplete = false;
 //   }
 //
 // The name only has to be unique in that .cpp. A reset function runs on the

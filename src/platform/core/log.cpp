@@ -1,12 +1,15 @@
 #include "platform/core/log.h"
 
+#include "platform/core/log_scrub.h"
+
 #include <cstdio>
 #include <map>
 
 namespace tr {
 namespace {
 struct LogState {
-  LogLevel stderrLevel = LogLevel::Debug;
+  LogLevel stderrLevel = LogLevel::Warning;
+  bool stderrMuted = false;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
 };
@@ -28,9 +31,14 @@ void Log::debug(std::string_view c, std::string_view m) { write(LogLevel::Debug,
 void Log::warning(std::string_view c, std::string_view m) { write(LogLevel::Warning, c, m); }
 void Log::error(std::string_view c, std::string_view m) { write(LogLevel::Error, c, m); }
 
-void Log::write(LogLevel level, std::string_view context, std::string_view message) {
+void Log::write(LogLevel level, std::string_view rawContext, std::string_view rawMessage) {
   LogState& s = state();
-  if (level >= s.stderrLevel) {
+  bool toStderr = level >= s.stderrLevel && !s.stderrMuted;
+  if (!toStderr && s.sinks.empty()) return;
+  // No address leaves with its credentials or query, whoever wrote the line.
+  std::string scrubbedContext = scrubAddressesIn(rawContext), scrubbed = scrubAddressesIn(rawMessage);
+  std::string_view context = scrubbedContext, message = scrubbed;
+  if (toStderr) {
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), int(context.size()), context.data(),
                  int(message.size()), message.data());
   }
@@ -42,6 +50,8 @@ void Log::write(LogLevel level, std::string_view context, std::string_view messa
 
 void Log::setStderrLevel(LogLevel level) { state().stderrLevel = level; }
 
+void Log::setStderrMuted(bool muted) { state().stderrMuted = muted; }
+
 int Log::addSink(Sink sink) {
   LogState& s = state();
   int id = s.nextId++;
@@ -51,12 +61,13 @@ int Log::addSink(Sink sink) {
 
 void Log::removeSink(int id) { state().sinks.erase(id); }
 
-Log::Mark Log::mark() { return Mark{state().nextId, state().stderrLevel}; }
+Log::Mark Log::mark() { return Mark{state().nextId, state().stderrLevel, state().stderrMuted}; }
 
 void Log::restore(const Mark& m) {
   LogState& s = state();
   s.sinks.erase(s.sinks.lower_bound(m.firstSink), s.sinks.end());
   s.stderrLevel = m.stderrLevel;
+  s.stderrMuted = m.stderrMuted;
 }
 
 LogCapture::LogCapture() {

@@ -29,8 +29,12 @@ class Log {
   static void error(std::string_view context, std::string_view message);
   static void write(LogLevel level, std::string_view context, std::string_view message);
 
-  // Lines below this level are not written to stderr (capture sinks see all).
+  // Lines below this level are not written to stderr (capture sinks see
+  // all). Warning by default, so a plain run shows only what needs a look.
   static void setStderrLevel(LogLevel level);
+  // While muted nothing reaches stderr, errors included: for a caller that
+  // reports a failure itself, in one line. Sinks still see every line.
+  static void setStderrMuted(bool muted);
   // Adds a sink; returns an id for removeSink. A sink runs on the thread
   // that wrote the line (the main thread) and must not write to the log.
   static int addSink(Sink sink);
@@ -41,6 +45,7 @@ class Log {
   struct Mark {
     int firstSink;
     LogLevel stderrLevel;
+    bool stderrMuted;
   };
   static Mark mark();
   static void restore(const Mark& m);

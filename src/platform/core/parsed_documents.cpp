@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/core/scene_loader.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/scene_loader_json.h"
 
 namespace tr {
@@ -12,7 +12,7 @@ std::shared_ptr<const nlohmann::json> ParsedDocuments::get(const std::string& pa
   // Reading and hashing the bytes costs a small part of parsing them, and
   // unlike a file's times it cannot miss a rewrite within one clock tick.
   std::string text;
-  if (!SceneLoader::readAssetFile(path, text, error)) {
+  if (!readFileBounded(path, kMaxAssetBytes, text, &error)) {
     std::lock_guard<std::mutex> lock(mutex_);
     docs_.erase(path);
     return nullptr;

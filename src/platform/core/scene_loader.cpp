@@ -1,13 +1,8 @@
 #include "platform/core/scene_loader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <map>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/log.h"
 #include "platform/core/prefab_library.h"
 #include "platform/core/reflect.h"
@@ -206,51 +201,8 @@ struct Builder {
 
 bool SceneLoader::readJson(const std::string& path, nlohmann::json& out, std::string& error) {
   std::string text;
-  if (!readAssetFile(path, text, error)) return false;
+  if (!readFileBounded(path, kMaxAssetBytes, text, &error)) return false;
   return parseAssetJson(text, path, out, error);
-}
-
-bool SceneLoader::readAssetFile(const std::string& path, std::string& text, std::string& error) {
-  // Non-blocking, so a FIFO or device put where an asset belongs cannot
-  // stall the open; anything but a regular file is refused.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0;
-  if (ok && !S_ISREG(st.st_mode)) {
-    error = "'" + path + "' is not a regular file";
-    ok = false;
-  } else if (ok && st.st_size > kMaxAssetFileBytes) {
-    error = "'" + path + "' is larger than " + std::to_string(kMaxAssetFileBytes >> 20) + " MB";
-    ok = false;
-  } else if (!ok) {
-    error = "cannot read '" + path + "': " + std::strerror(errno);
-  }
-  if (ok) {
-    text.clear();
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = "cannot read '" + path + "': " + std::strerror(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      text.append(buf, size_t(n));
-      if (text.size() > size_t(kMaxAssetFileBytes)) {
-        error = "'" + path + "' is larger than " + std::to_string(kMaxAssetFileBytes >> 20) + " MB";
-        ok = false;
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  return ok;
 }
 
 namespace {

@@ -34,12 +34,9 @@ class SceneLoader {
 
   // Reads and parses a JSON file; false with a message naming the file and,
   // where it can, the object and field (numbers out of range, nesting past
-  // kMaxAssetJsonDepth, a FIFO or device in place of the file included).
+  // kMaxAssetJsonDepth, a FIFO or device in place of the file, a file past
+  // kMaxAssetBytes included; see bounded_read.h).
   static bool readJson(const std::string& path, nlohmann::json& out, std::string& error);
-  // The bytes of a regular file of at most kMaxAssetFileBytes; never blocks
-  // on a FIFO.
-  static bool readAssetFile(const std::string& path, std::string& text, std::string& error);
-  static constexpr long kMaxAssetFileBytes = 64L << 20;
 
   // Checks the parts of a scene document besides its objects ("name",
   // "settings"); false with the problems in `errors`.

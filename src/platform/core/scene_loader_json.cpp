@@ -140,6 +140,8 @@ bool parseAssetJson(const std::string& text, const std::string& file, nlohmann::
   if (loc.problem.empty()) loc.problem = "unreadable JSON";
   std::string objectPath, field;
   loc.where(objectPath, field);
+  objectPath = cutPathForMessage(objectPath, '/');
+  field = cutPathForMessage(field, '.');
   error = "'" + file + "'";
   if (!objectPath.empty()) error += ", object '" + objectPath + "'";
   if (!field.empty()) error += ", field '" + field + "'";
@@ -147,6 +149,26 @@ bool parseAssetJson(const std::string& text, const std::string& file, nlohmann::
   // Syntax errors carry their own position; the others get ours.
   if (loc.problem.find("line ") == std::string::npos && loc.position != std::string::npos) error += " (" + lineAndColumn(text, loc.position) + ")";
   return false;
+}
+
+std::string cutPathForMessage(const std::string& path, char separator) {
+  constexpr size_t kKeep = 4, kMaxChars = 240;
+  std::vector<size_t> cuts;  // positions of the separators
+  for (size_t i = 0; i < path.size(); ++i)
+    if (path[i] == separator) cuts.push_back(i);
+  if (cuts.size() > 2 * kKeep) {
+    size_t head = cuts[kKeep - 1], tail = cuts[cuts.size() - kKeep];
+    std::string cut = path.substr(0, head) + separator + "... " + std::to_string(cuts.size() - 2 * kKeep + 1) +
+                      " levels ..." + path.substr(tail);
+    if (cut.size() <= kMaxChars) return cut;
+  }
+  if (path.size() <= kMaxChars) return path;
+  auto boundary = [&](size_t i) {  // never inside a UTF-8 sequence
+    while (i < path.size() && (static_cast<unsigned char>(path[i]) & 0xc0) == 0x80) ++i;
+    return i;
+  };
+  size_t head = boundary(kMaxChars / 2), tail = boundary(path.size() - kMaxChars / 2);
+  return path.substr(0, head) + " ... " + path.substr(tail);
 }
 
 }  // namespace tr

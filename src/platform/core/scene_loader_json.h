@@ -18,4 +18,10 @@ inline constexpr int kMaxAssetJsonDepth = 256;
 // column C)"; objects are named as the scene loader names them.
 bool parseAssetJson(const std::string& text, const std::string& file, nlohmann::json& out, std::string& error);
 
+// An object or field path for a message, cut to its first and last few
+// levels ("A/B/C/D/... 120 levels .../W/X/Y/Z") or, failing that, to its
+// first and last 120 bytes, so a file nested thousands deep, or with
+// runaway names, still gets one readable line.
+std::string cutPathForMessage(const std::string& path, char separator);
+
 }  // namespace tr

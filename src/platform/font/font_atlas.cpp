@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/log.h"
 
 namespace tr {
@@ -37,6 +38,7 @@ FontAtlas::~FontAtlas() {
 void FontAtlas::release() {
   if (face_) FT_Done_Face(face_);
   face_ = nullptr;
+  faceBytes_.clear();
   path_.clear();
   pixelSize_ = 0;
   lineHeight_ = ascent_ = 0;
@@ -62,11 +64,20 @@ bool FontAtlas::openFace(const std::string& path, int pixelSize) {
     Log::error("FontAtlas", "cannot initialise FreeType");
     return false;
   }
+  // Read through the bounded reader rather than FT_New_Face, so a FIFO or
+  // device at a font's path cannot stall or flood the start-up.
+  // The bytes go straight into faceBytes_: FreeType keeps pointing at them.
+  if (!readFileBounded(path, kMaxAssetBytes, faceBytes_)) return false;
   FT_Face face = nullptr;
-  if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) return false;
+  if (FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(faceBytes_.data()), FT_Long(faceBytes_.size()), 0,
+                         &face) != 0) {
+    faceBytes_.clear();
+    return false;
+  }
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)) != 0) {
     Log::warning(context(path), "font has no Unicode map or cannot be scaled to " + std::to_string(pixelSize) + "px");
     FT_Done_Face(face);
+    faceBytes_.clear();
     return false;
   }
   face_ = face;

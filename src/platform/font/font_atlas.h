@@ -76,6 +76,7 @@ class FontAtlas {
 
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
+  std::string faceBytes_;  // the font file; FreeType reads the face from it while face_ lives
   std::string path_;
   int pixelSize_ = 0;
   float lineHeight_ = 0, ascent_ = 0;

@@ -15,21 +15,16 @@ bool GlApi::load(std::string* error) {
     if (error) *error = "OpenGL functions not found: " + missing;
     return false;
   }
+  const GLubyte* versionText = GetString(GL_VERSION);
+  const std::string version = versionText ? reinterpret_cast<const char*>(versionText) : "unknown version";
+  es = version.rfind("OpenGL ES", 0) == 0;
   GLint major = 0, minor = 0;
   GetIntegerv(GL_MAJOR_VERSION, &major);
   GetIntegerv(GL_MINOR_VERSION, &minor);
   // An old context does not know GL_MAJOR_VERSION and leaves 0 behind.
-#ifdef TR_GLES
-  const bool recentEnough = major >= 3;
-#else
-  const bool recentEnough = major > 3 || (major == 3 && minor >= 3);
-#endif
+  const bool recentEnough = es ? major >= 3 : major > 3 || (major == 3 && minor >= 3);
   if (!recentEnough) {
-    const GLubyte* version = GetString(GL_VERSION);
-    if (error) {
-      *error = "OpenGL context too old: " +
-               std::string(version ? reinterpret_cast<const char*>(version) : "unknown version");
-    }
+    if (error) *error = "OpenGL context too old: " + version;
     return false;
   }
   return true;

@@ -99,10 +99,13 @@ struct GlApi {
   TR_GL_FUNCTIONS(TR_GL_MEMBER)
 #undef TR_GL_MEMBER
 
-  // Resolves every function for the current context. Fails (naming what is
-  // missing) when a function cannot be found or the context is older than
-  // GL 3.3 / GLES 3.0. Call with a context current.
+  // Resolves every function for the current context and finds out whether it
+  // is an ES one (from its version string). Fails (naming what is missing)
+  // when a function cannot be found or the context is older than GL 3.3 /
+  // GLES 3.0. Call with a context current.
   bool load(std::string* error);
+
+  bool es = false;  // the loaded context is OpenGL ES (shaders say "#version 300 es")
 };
 
 }  // namespace tr

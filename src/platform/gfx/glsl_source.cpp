@@ -2,12 +2,9 @@
 
 namespace tr {
 
-std::string glslSource(const char* body) {
-#ifdef TR_GLES
-  std::string out = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-  std::string out = "#version 330 core\n";
-#endif
+std::string glslSource(const char* body, bool es) {
+  std::string out = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+                       : "#version 330 core\n";
   out += body;
   return out;
 }

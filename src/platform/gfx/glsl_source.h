@@ -7,8 +7,10 @@
 
 namespace tr {
 
-// Returns the version header followed by the body. Building with TR_GLES
-// switches the header to "#version 300 es" plus default precisions.
-std::string glslSource(const char* body);
+// Returns the version header followed by the body: "#version 330 core" on a
+// desktop context, "#version 300 es" plus default precisions on an ES one
+// (highp floats: positions and fog distances need it; every ES 3.0 GPU has
+// it in both stages).
+std::string glslSource(const char* body, bool es);
 
 }  // namespace tr

@@ -7,6 +7,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include "platform/core/bounded_read.h"
+
 namespace tr {
 namespace {
 
@@ -66,14 +68,10 @@ std::string ProgramCache::pathFor(const std::string& key) const {
 bool ProgramCache::load(const std::string& key, GLuint program) const {
   if (!enabled_) return false;
   const std::string path = pathFor(key);
-  std::error_code ec;
-  // A regular file of a sane size only: nothing else is read.
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  std::string data(size_t(size), '\0');
-  if (!in.read(data.data(), std::streamsize(size))) return false;
+  // A regular file of a sane size only, opened without blocking: nothing
+  // else is read. Any refusal just means linking from the sources.
+  std::string data;
+  if (!readFileBounded(path, size_t(kMaxFileBytes), data)) return false;
   // magic, key length, key, format, binary length, binary
   size_t at = sizeof kMagic;
   uint32_t keyLength = 0, format = 0, length = 0;

@@ -38,7 +38,7 @@ bool ShaderProgram::build(const GlApi& gl, const char* name, const char* vertexB
                           const char* fragmentBody, std::string* error, const ProgramCache* cache) {
   release();
   gl_ = &gl;
-  const std::string vertexSource = glslSource(vertexBody), fragmentSource = glslSource(fragmentBody);
+  const std::string vertexSource = glslSource(vertexBody, gl.es), fragmentSource = glslSource(fragmentBody, gl.es);
   std::string key;
   if (cache && cache->enabled()) {
     key = cache->key(vertexSource, fragmentSource);

@@ -24,6 +24,8 @@ bool startVideo(std::string* why) {
 
 }  // namespace
 
+const char* flavorName(GlFlavor flavor) { return flavor == GlFlavor::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+
 bool displayAvailable(std::string* why) {
   if (!startVideo(why)) return false;
   // Without a screen SDL falls back to drivers that draw nowhere; that is
@@ -40,7 +42,7 @@ bool displayAvailable(std::string* why) {
 }
 
 std::unique_ptr<Window> Window::create(const char* title, int width, int height, bool resizable, bool vsync,
-                                       bool hidden, std::string* error) {
+                                       bool hidden, std::string* error, GlFlavor flavor) {
   const std::string context = std::string("Window@") + (title ? title : "");
   std::string why;
   if (!startVideo(&why)) {
@@ -49,17 +51,17 @@ std::unique_ptr<Window> Window::create(const char* title, int width, int height,
     return nullptr;
   }
   SDL_GL_ResetAttributes();
-#ifdef TR_GLES
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  // Required for core contexts on macOS, harmless elsewhere.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-#endif
+  if (flavor == GlFlavor::Es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    // Required for core contexts on macOS, harmless elsewhere.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  }
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -81,16 +83,17 @@ std::unique_ptr<Window> Window::create(const char* title, int width, int height,
   }
   SDL_GLContext gl = SDL_GL_CreateContext(window);
   if (!gl) {
-    why = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+    why = std::string("cannot create an ") + flavorName(flavor) + " context: " + SDL_GetError();
     Log::error(context, why);
     if (error) *error = why;
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  std::unique_ptr<Window> result(new Window(window, gl));
+  std::unique_ptr<Window> result(new Window(window, gl, flavor));
   if (!result->setVsync(vsync) && vsync) Log::debug(context, "vsync not available; running unsynchronised");
-  Log::debug(context, "opened on video driver '" + driverName() + "'");
+  Log::debug(context, std::string("opened on video driver '") + driverName() + "' with an " + flavorName(flavor) +
+                          " context");
   return result;
 }
 

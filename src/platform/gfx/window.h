@@ -1,6 +1,6 @@
-// The game's SDL window and its OpenGL context (3.3 core, or GLES 3.0 when
-// built with TR_GLES). Events are read elsewhere; this only opens, presents
-// and reports sizes.
+// The game's SDL window and its OpenGL context: desktop 3.3 core, or an
+// OpenGL ES 3.0 context (the phone's, also asked for on desktop with --gles).
+// Events are read elsewhere; this only opens, presents and reports sizes.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -19,13 +19,20 @@ namespace tr {
 // such a driver by name counts as a display. Never crashes.
 bool displayAvailable(std::string* why);
 
+// Which kind of context a window asks SDL for. The renderer keeps to what
+// both share; only the context request and the shader header differ.
+enum class GlFlavor { Desktop, Es };
+const char* flavorName(GlFlavor flavor);  // "OpenGL 3.3 core" / "OpenGL ES 3.0"
+
 class Window {
  public:
   // Starts SDL video (reference counted), opens the window and makes its
   // context current. nullptr with *error set on failure. `hidden` windows
   // still render (tests, benchmarks, off-screen drivers).
+  // An Es window gets an ES 3.0 (or later) profile context, over EGL where
+  // the platform offers it; a platform without one fails with SDL's reason.
   static std::unique_ptr<Window> create(const char* title, int width, int height, bool resizable, bool vsync,
-                                        bool hidden, std::string* error);
+                                        bool hidden, std::string* error, GlFlavor flavor = GlFlavor::Desktop);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -44,15 +51,17 @@ class Window {
   double refreshRate() const;
   void setTitle(const char* title);
   void show();
+  GlFlavor flavor() const { return flavor_; }
   // For platform code that needs SDL directly (input, message boxes);
   // valid while this Window lives.
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
-  Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  Window(SDL_Window* window, void* context, GlFlavor flavor) : window_(window), context_(context), flavor_(flavor) {}
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
+  GlFlavor flavor_ = GlFlavor::Desktop;
 };
 
 }  // namespace tr

@@ -58,6 +58,12 @@ void writeBytes(png_structp png, png_bytep src, size_t n) {
 
 void flushBytes(png_structp) {}
 
+// Out of line: the strings it builds must not live in readBody's setjmp
+// frame (their locals could be clobbered by the longjmp).
+[[gnu::noinline]] void setOversizeMessage(PngSession& s, png_uint_32 w, png_uint_32 h) {
+  s.message = "header declares " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the data can hold";
+}
+
 bool readBody(png_structp png, png_infop info, PngSession& s, Image& img, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
 
@@ -72,8 +78,7 @@ bool readBody(png_structp png, png_infop info, PngSession& s, Image& img, std::v
   if (!imageSizeAllowed(w, h, &s.message)) return false;
   uint64_t rawBytes = uint64_t(png_get_rowbytes(png, info)) * h;
   if (rawBytes > kMaxDeflateRatio * (s.input.size() - s.pos)) {
-    s.message = "header declares " + std::to_string(w) + "x" + std::to_string(h) +
-                " pixels, more than the data can hold";
+    setOversizeMessage(s, w, h);
     return false;
   }
 

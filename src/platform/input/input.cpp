@@ -16,6 +16,7 @@ struct InputState {
   Vec2 delta{0};
   float scroll = 0;
   Vec3 accel{0, -1, 0};
+  bool accelPresent = false;
   std::map<std::string, float, std::less<>> forced;
   std::vector<Press> presses;
   uint64_t nextPress = 1;
@@ -103,6 +104,8 @@ void Input::addPointerDelta(Vec2 d) { st().delta += Vec2(d.x, -d.y) * 0.05f; }
 void Input::setAxis(std::string_view name, float v) { st().forced[std::string(name)] = v; }
 void Input::addScroll(float n) { st().scroll += n * 0.1f; }
 void Input::setAcceleration(Vec3 a) { st().accel = a; }
+bool Input::accelerometerPresent() { return st().accelPresent; }
+void Input::setAccelerometerPresent(bool present) { st().accelPresent = present; }
 void Input::reset() { st() = InputState{}; }
 
 }  // namespace tr

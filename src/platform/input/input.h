@@ -38,6 +38,9 @@ class Input {
   static bool pointerDown();    // went down this frame
   static bool pointerUp();      // went up this frame
   static Vec3 acceleration();   // device tilt; x < 0 tilts left
+  // The device has an accelerometer, so acceleration() is its reading;
+  // without one it is the keys' emulation (Q and E) and tilt steering says so.
+  static bool accelerometerPresent();
   static const std::vector<Press>& presses();
 
   // Backend and test side.
@@ -53,6 +56,7 @@ class Input {
   static void setAxis(std::string_view name, float v);  // tests: set an axis directly
   static void addScroll(float notches);
   static void setAcceleration(Vec3 a);
+  static void setAccelerometerPresent(bool present);
   static void reset();
 };
 

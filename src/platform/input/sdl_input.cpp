@@ -6,6 +6,7 @@
 
 #include "platform/gfx/window.h"
 #include "platform/input/input.h"
+#include "platform/os/app_moments.h"
 
 namespace tr {
 namespace {
@@ -49,11 +50,45 @@ Vec2 toDrawable(const Window& w, float x, float y) {
 
 }  // namespace
 
+Vec3 SdlInput::landscapeTilt(const float a[3]) {
+  // Landscape, top to the left: the screen's right is the device's -y, the
+  // screen's up its +x. SDL reads +g on the axis pointing away from the
+  // ground; the game's vector points toward it.
+  const float g = SDL_STANDARD_GRAVITY;
+  return {a[1] / g, -a[0] / g, -a[2] / g};
+}
+
+SdlInput::~SdlInput() {
+  if (accelDevice_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelDevice_));
+  if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+}
+
+void SdlInput::useAccelerometer(int32_t sensorId) {
+  sensorLooked_ = true;
+  accelId_ = sensorId;
+  Input::setAccelerometerPresent(sensorId >= 0);
+}
+
 SdlInput::Result SdlInput::pump(const Window& window, float dt) {
   Input::beginFrame();
+  if (!sensorLooked_) {
+    sensorLooked_ = true;
+    sensorsStarted_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    if (sensorsStarted_) {
+      for (int i = 0; i < SDL_NumSensors() && !accelDevice_; ++i) {
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
+          accelDevice_ = sensor;
+          useAccelerometer(SDL_SensorGetInstanceID(sensor));
+        }
+      }
+    }
+    Input::setAccelerometerPresent(accelId_ >= 0);
+  }
   Result result;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, window, result);
+  if (accelId_ >= 0) return result;  // the sensor's own updates set the tilt
   const float want = (Input::key(Key::TiltRight) ? kMaxTilt : 0.0f) - (Input::key(Key::TiltLeft) ? kMaxTilt : 0.0f);
   const float step = kTiltRate * std::max(dt, 0.0f);
   tilt_ = want > tilt_ ? std::min(want, tilt_ + step) : std::max(want, tilt_ - step);
@@ -66,11 +101,22 @@ SdlInput::Result SdlInput::pump(const Window& window, float dt) {
 void SdlInput::handle(const SDL_Event& e, const Window& window, Result& result) {
   switch (e.type) {
     case SDL_QUIT: result.quit = true; break;
+    // The app's life (on a phone; a desktop window minimised or left): only
+    // reported here, the game decides what each means.
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND: AppMoments::reportBackground(); break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND: AppMoments::reportForeground(); break;
+    case SDL_APP_LOWMEMORY: AppMoments::reportLowMemory(); break;
     case SDL_WINDOWEVENT:
       if (e.window.windowID != window.id()) break;
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
         result.resized = true;
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        AppMoments::reportBackground();
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        AppMoments::reportForeground();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys, buttons and fingers released while another window has focus never arrive.
         for (int k = 0; k < int(Key::Count); ++k) Input::setKey(Key(k), false);
@@ -80,6 +126,9 @@ void SdlInput::handle(const SDL_Event& e, const Window& window, Result& result) 
         finger_ = -1;
         mouseHeld_ = false;
       }
+      break;
+    case SDL_SENSORUPDATE:
+      if (e.sensor.which == accelId_) Input::setAcceleration(landscapeTilt(e.sensor.data));
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -63,33 +62,6 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
-}
-
-bool readWholeFile(const std::string& path, std::string& out, size_t maxBytes, std::string* error) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (error) *error = path + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
-  std::string data;
-  char buf[16384];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    data.append(buf, n);
-    if (data.size() > maxBytes) {
-      std::fclose(f);
-      if (error) *error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
-      return false;
-    }
-  }
-  bool bad = std::ferror(f);
-  std::fclose(f);
-  if (bad) {
-    if (error) *error = path + ": read error";
-    return false;
-  }
-  out = std::move(data);
   return true;
 }
 

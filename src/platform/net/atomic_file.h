@@ -13,7 +13,4 @@ namespace tr {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          const std::function<void()>& midWrite = {});
 
-// Reads a whole file; false if it cannot be read.
-bool readWholeFile(const std::string& path, std::string& out, size_t maxBytes, std::string* error);
-
 }  // namespace tr

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/log_scrub.h"
 #include "platform/net/atomic_file.h"
 
 namespace tr {
@@ -16,20 +18,6 @@ constexpr const char* kCacheName = "remote_settings.json";
 
 bool isUrl(const std::string& s) {
   return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0 || s.find("://") != std::string::npos;
-}
-
-// The address as it may appear in the log: no user name or password and no
-// query (either may carry a key).
-std::string printable(const std::string& a) {
-  size_t scheme = a.find("://");
-  if (scheme == std::string::npos) return a;
-  std::string rest = a.substr(scheme + 3);
-  size_t slash = rest.find('/');
-  std::string host = rest.substr(0, slash);
-  if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-  std::string path = slash == std::string::npos ? "" : rest.substr(slash);
-  if (size_t q = path.find_first_of("?#"); q != std::string::npos) path = path.substr(0, q);
-  return a.substr(0, scheme + 3) + host + path;
 }
 
 }  // namespace
@@ -101,10 +89,12 @@ std::string RemoteSettingsService::serialize(const RemoteValues& values) {
 
 void RemoteSettingsService::loadCache() {
   std::string path = cachePath();
-  if (path.empty() || !std::filesystem::exists(path)) return;
+  if (path.empty()) return;
   std::string text, why;
   RemoteValues v;
-  if (!readWholeFile(path, text, options_.maxBytes, &why) || !parse(text, v, &why)) {
+  ReadStatus read = readBoundedFile(path, options_.maxBytes, text, &why);
+  if (read == ReadStatus::Missing) return;  // no copy yet
+  if (read != ReadStatus::Ok || !parse(text, v, &why)) {
     Log::warning(kLog, "the cached copy " + path + " is unusable and is ignored: " + why);
     return;
   }
@@ -141,7 +131,7 @@ void RemoteSettingsService::start() {
       if (!h.ok) r->error = h.error.empty() ? "no answer" : h.error;
       else if (h.status < 200 || h.status >= 300) r->error = "the server answered " + std::to_string(h.status);
       else body = std::move(h.body);
-    } else if (!readWholeFile(source, body, limits.maxBodyBytes, &r->error)) {
+    } else if (!readFileBounded(source, limits.maxBodyBytes, body, &r->error)) {
       body.clear();
     } else {
       r->status = 200;  // a file stands for a server that answered
@@ -163,7 +153,7 @@ void RemoteSettingsService::start() {
 
 void RemoteSettingsService::finishFetch(FetchResult& r) {
   fetching_ = false;
-  std::string where = printable(options_.source);
+  std::string where = scrubAddress(options_.source);
   if (!r.ok) {
     Log::warning(kLog, "remote settings from " + where + " not updated, the previous values stay: " + r.error);
     deliver({false, false, r.status});

@@ -1,7 +1,9 @@
 // Runs the engine's web requests on one libcurl multi handle: each frame,
 // at its start, it advances every transfer without waiting, ends the ones
-// that finished, and hands bodies to a worker for decoding. One per Engine;
-// installAdPlatform() adds it, or installWebRequests() alone.
+// that finished, and hands bodies to a worker for decoding. One per Engine,
+// added by installWebRequests(): the program does so beside the ad platform
+// (app/install_ads.cpp), tests that download do it themselves; without it
+// an image request ends at once with that reason.
 #pragma once
 #include <memory>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/log_scrub.h"
 
 extern char** environ;
 
@@ -28,7 +29,7 @@ std::string Os::productName() { return "Tarmac Run"; }
 void Os::openUrl(const std::string& url) {
   st().opened.push_back(url);
   if (st().headless) {
-    Log::debug("Os", "open address (headless, not opened): " + url);
+    Log::debug("Os", "open address (headless, not opened): " + scrubAddress(url));
     return;
   }
   // The address is one argument of xdg-open; no shell ever sees it.
@@ -37,13 +38,13 @@ void Os::openUrl(const std::string& url) {
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
   int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    Log::warning("Os", "could not start xdg-open for " + url);
+    Log::warning("Os", "could not start xdg-open for " + scrubAddress(url));
     return;
   }
   // Reap it without blocking the frame for long: xdg-open returns quickly.
   int status = 0;
   waitpid(pid, &status, WNOHANG);
-  Log::debug("Os", "opened " + url);
+  Log::debug("Os", "opened " + scrubAddress(url));
 }
 
 void Os::quit() {

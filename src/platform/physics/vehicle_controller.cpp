@@ -11,10 +11,6 @@
 namespace tr {
 TR_REGISTER(VehicleController)
 
-TR_RESET_ON_ENGINE_START(VehicleController) {
-  VehicleController::steerByWheel = true;
-  VehicleController::steerByAccelerometer = false;
-}
 
 void VehicleController::reflect(TypeBuilder<VehicleController>& t) {
   t.field("maxEngineForce", &VehicleController::maxEngineForce)

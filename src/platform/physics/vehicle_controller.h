@@ -5,9 +5,8 @@
 // Each fixed step the car's input source writes throttle, steer and brake
 // before the physics turns them into forces: the autopilot of this
 // controller while `autopilot` is on and a route is set, otherwise the
-// game's player controls (which read the scheme the two engine-wide flags
-// choose: steer-by-wheel = the on-screen wheel, steer-by-accelerometer =
-// tilt, both clear = on-screen buttons).
+// game's player controls (which read the scheme the player chose; the
+// game keeps it).
 //
 // The physics runs every car as the standard raycast car; the object's
 // origin is the ground point under the car's centre (wheels on the ground
@@ -25,10 +24,6 @@ namespace tr {
 class VehicleController : public Component {
  public:
   TR_COMPONENT(VehicleController)
-
-  // Shared by every car; they outlive scene loads.
-  static inline bool steerByWheel = true;
-  static inline bool steerByAccelerometer = false;
 
   // Scene settings.
   float maxEngineForce = 5000;  // newtons at full throttle

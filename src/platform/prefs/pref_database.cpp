@@ -98,6 +98,14 @@ bool hasForeignHeader(const std::string& file) {
 
 PrefDatabase::~PrefDatabase() { close(); }
 
+bool PrefDatabase::checkpoint(std::string* error) {
+  if (db_ == nullptr) return false;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  if (error) *error = message("checkpoint");
+  return false;
+}
+
 void PrefDatabase::close() {
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
@@ -137,7 +145,8 @@ PrefDatabase::Status PrefDatabase::open(const std::string& file, std::vector<Pre
     *error = "file is not a database";
     return Status::Corrupt;
   }
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // NOFOLLOW: a link put in place after the store checked for one is refused, not followed.
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   Status status = Status::Ok;
   if (rc != SQLITE_OK) {
     *error = message("cannot open");
@@ -181,7 +190,7 @@ PrefDatabase::Status PrefDatabase::openReadOnly(std::vector<PrefEntry>* rows, st
   for (bool immutable : {false, true}) {
     close();
     std::string uri = "file:" + uriPath(file_) + (immutable ? "?immutable=1" : "?mode=ro");
-    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
       *error = message("cannot open read-only");
       continue;

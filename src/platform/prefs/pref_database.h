@@ -53,6 +53,8 @@ class PrefDatabase {
   // SQLite's message; the connection stays usable for later writes.
   bool writeInt(std::string_view key, int32_t value, std::string* error);
   bool writeString(std::string_view key, std::string_view value, std::string* error);
+  // Folds the write-ahead log into the main file and empties it.
+  bool checkpoint(std::string* error);
 
  private:
   Status openSteps(std::vector<PrefEntry>* rows, std::string* error);

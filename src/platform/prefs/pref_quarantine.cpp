@@ -7,10 +7,12 @@ namespace tr {
 namespace fs = std::filesystem;
 
 namespace {
-bool taken(const std::string& base) {
+// symlink_status: a dangling link is something at that name too.
+bool present(const std::string& path) {
   std::error_code ec;
-  return fs::exists(base, ec) || fs::exists(base + "-wal", ec) || fs::exists(base + "-shm", ec);
+  return fs::exists(fs::symlink_status(path, ec));
 }
+bool taken(const std::string& base) { return present(base) || present(base + "-wal") || present(base + "-shm"); }
 }  // namespace
 
 bool moveCorruptAside(const std::string& file, int64_t unixTime, std::string* movedTo, std::string* error) {
@@ -27,13 +29,24 @@ bool moveCorruptAside(const std::string& file, int64_t unixTime, std::string* mo
   // Left behind, an old WAL would be replayed into the fresh database.
   for (const char* suffix : {"-wal", "-shm"}) {
     std::string from = file + suffix;
-    if (fs::exists(from, ec)) {
+    if (present(from)) {
       fs::rename(from, target + suffix, ec);
       if (ec) fs::remove(from, ec);
     }
   }
   *movedTo = target;
   return true;
+}
+
+std::string linkedStorePath(const std::string& file, std::string* target) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::string path = file + suffix;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) continue;
+    *target = fs::read_symlink(path, ec).string();
+    return path;
+  }
+  return {};
 }
 
 }  // namespace tr

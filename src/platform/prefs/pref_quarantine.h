@@ -10,7 +10,12 @@ namespace tr {
 // present, to the same name plus -wal/-shm. Should that name already be taken
 // (two failures in one second), ".2", ".3", ... is appended first. Returns
 // false with *error set when FILE itself cannot be renamed; *movedTo gets the
-// new name of FILE on success.
+// new name of FILE on success. Links are moved as links, never followed.
 bool moveCorruptAside(const std::string& file, int64_t unixTime, std::string* movedTo, std::string* error);
+
+// The first of FILE, FILE-wal and FILE-shm that is a symbolic link, with
+// where it points ("" when none is). SQLite would follow such a link and
+// keep the store wherever it leads, outside the data folder.
+std::string linkedStorePath(const std::string& file, std::string* target);
 
 }  // namespace tr

@@ -55,6 +55,19 @@ bool PrefStore::open(const std::string& dir, std::string* error) {
   auto db = std::make_unique<PrefDatabase>();
   std::vector<PrefEntry> rows;
   std::string why;
+  // SQLite follows a link at the store's path (or at its -wal/-shm) and
+  // would keep the store wherever it leads. The link itself is moved aside,
+  // as a corrupt store is (a companion alone when only it is a link); what
+  // it points at is left alone.
+  std::string linkTarget;
+  if (std::string link = linkedStorePath(file, &linkTarget); !link.empty()) {
+    std::string movedTo, moveError;
+    if (!moveCorruptAside(link, static_cast<int64_t>(std::time(nullptr)), &movedTo, &moveError))
+      return fail(link + " is a symbolic link (to " + linkTarget + ") and could not be moved aside: " + moveError);
+    Log::error("PrefStore@" + file, link + " is a symbolic link (to " + linkTarget + "); moved the link to " + movedTo +
+                                        (link == file ? " and started from defaults" : ""));
+    corruptMovedTo_ = movedTo;
+  }
   PrefDatabase::Status status = db->open(file, &rows, &why);
   if (status == PrefDatabase::Status::Corrupt) {
     std::string movedTo, moveError;
@@ -91,6 +104,21 @@ void PrefStore::close() {
 }
 
 bool PrefStore::isOpen() const { return db_ != nullptr; }
+
+bool PrefStore::save() {
+  if (db_ == nullptr || db_->readOnly()) return false;
+  bool all = true;
+  for (auto& [key, value] : values_) {
+    if (!value.saved) value.saved = commit(key, value);
+    all = all && value.saved;
+  }
+  std::string error;
+  if (!db_->checkpoint(&error)) {
+    Log::warning("PrefStore@" + path_, "could not fold the write-ahead log into the file: " + error);
+    return false;
+  }
+  return all;
+}
 
 bool PrefStore::readOnly() const { return db_ != nullptr && db_->readOnly(); }
 

@@ -55,6 +55,10 @@ class PrefStore {
   // Closes the file; the values stay readable and writable in memory.
   void close();
   bool isOpen() const;
+  // Before the app may be stopped (it went to the background): writes every
+  // value the file does not hold yet (a write that failed earlier) and folds
+  // the write-ahead log into the file. False when something stays unsaved.
+  bool save();
   // Open on a file that cannot be written (read-only filesystem or
   // permissions): its values are read, every write stays in memory, and
   // open() said so once.

@@ -1,10 +1,9 @@
 #include "platform/core/engine_local.h"
 #include "platform/render/texture.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "platform/core/bounded_read.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/image/image_codec.h"
@@ -66,11 +65,28 @@ void Texture::fill(Color c) {
   changed();
 }
 
+namespace {
+struct NamedTextures {
+  std::map<std::string, std::shared_ptr<Texture>> byName;
+};
+}  // namespace
+
+size_t Texture::dropUnused() {
+  auto& cache = engineLocal<NamedTextures>().byName;
+  size_t dropped = 0;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (it->second.use_count() == 1) {
+      it = cache.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
 std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* error) {
-  struct Cache {
-    std::map<std::string, std::shared_ptr<Texture>> byName;
-  };
-  auto& cache = engineLocal<Cache>().byName;
+  auto& cache = engineLocal<NamedTextures>().byName;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto t = std::make_shared<Texture>();
   t->name = name;
@@ -84,13 +100,13 @@ std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* er
     }
     std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
     std::string path = dir + "/textures/" + name + ".png";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      if (error) *error = "no texture '" + name + "' (" + path + ")";
+    std::string data, why;
+    ReadStatus read = readBoundedFile(path, kMaxAssetBytes, data, &why);
+    if (read != ReadStatus::Ok) {
+      if (error) *error = read == ReadStatus::Missing ? "no texture '" + name + "' (" + path + ")" : why;
       return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string why;
+    std::vector<uint8_t> bytes(data.begin(), data.end());
     uint32_t w = 0, h = 0;
     if (peekImageSize(bytes, w, h) && w > 0 && h > 0 && imageSizeAllowed(w, h, nullptr)) {
       // Decoded when first used (most pictures of a headless run never are).

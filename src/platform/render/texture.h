@@ -41,6 +41,9 @@ class Texture {
 
   // A texture by name: "white", or assets/textures/<name>.png (loaded once).
   static std::shared_ptr<Texture> named(const std::string& name, std::string* error = nullptr);
+  // Low memory: forgets the named textures nothing else holds (they are
+  // decoded again when next named); returns how many.
+  static size_t dropUnused();
 
   uint64_t version = 1;
   uint32_t gpuHandle = 0;

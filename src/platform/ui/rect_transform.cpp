@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/ui_screen.h"
 
 namespace tr {
 TR_REGISTER(RectTransform)
@@ -11,9 +12,10 @@ namespace {
 UiRect parentRect(const GameObject& o) {
   GameObject* p = o.parent().get();
   if (!p) return UiRect{0, 0, 1280, 720};
+  // A canvas lays its children out inside the screen's safe area.
   if (auto* c = p->getComponent<Canvas>()) {
-    Vec2 s = c->canvasSize();
-    return UiRect{0, 0, s.x, s.y};
+    const Vec4 safe = UiScreen::safeCanvasRect(c->referenceResolution.y);
+    return UiRect{safe.x, safe.y, safe.z, safe.w};
   }
   if (auto* r = p->getComponent<RectTransform>()) return r->rect();
   return parentRect(*p);

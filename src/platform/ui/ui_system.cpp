@@ -25,7 +25,7 @@ std::vector<Canvas*> canvasesInOrder() {
 // Is the point inside every scroll area that clips this object?
 bool insideClips(const GameObject& o, Vec2 p) {
   for (GameObject* a = o.parent().get(); a; a = a->parent().get())
-    if (auto* s = a->getComponent<ScrollRect>())
+    if (a->getComponent<ScrollRect>())
       if (auto* r = a->getComponent<RectTransform>(); r && !r->rect().contains(p)) return false;
   return true;
 }

@@ -37,7 +37,7 @@ glm::ivec4 viewportPixels(const Vec4& r, glm::ivec2 size) {
 
 std::unique_ptr<RenderSystem> RenderSystem::open(const RenderWindowOptions& o, std::string* why) {
   std::string error;
-  auto window = Window::create(o.title.c_str(), o.width, o.height, o.resizable, o.vsync, o.hidden, &error);
+  auto window = Window::create(o.title.c_str(), o.width, o.height, o.resizable, o.vsync, o.hidden, &error, o.flavor);
   if (!window) {
     if (why) *why = error;
     return nullptr;
@@ -48,6 +48,7 @@ std::unique_ptr<RenderSystem> RenderSystem::open(const RenderWindowOptions& o, s
     device.reset();  // before the context goes
     return nullptr;
   }
+  Log::debug(kLog, std::string("asked for ") + flavorName(o.flavor) + ", got " + device->describe());
   return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(window), std::move(device), o));
 }
 

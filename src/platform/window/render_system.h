@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/engine_system.h"
+#include "platform/gfx/window.h"
 #include "platform/gfx/draw_lists.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/render_bridge.h"
@@ -23,7 +24,6 @@ namespace tr {
 
 class GfxDevice;
 class GpuResources;
-class Window;
 
 struct RenderWindowOptions {
   std::string title = "Tarmac Run";
@@ -31,6 +31,7 @@ struct RenderWindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;
+  GlFlavor flavor = GlFlavor::Desktop;  // Es: the phone's OpenGL ES 3.0 context
   // Keep a copy of every frame read back before it is presented, so
   // screenshot() and lastFrame() show exactly what went on screen (costs a
   // read-back a frame; for --screenshot runs and tests).

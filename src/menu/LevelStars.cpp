@@ -1,0 +1,33 @@
+#include "menu/LevelStars.h"
+
+#include <algorithm>
+
+#include "menu/MenuHandler.h"
+#include "platform/core/game_object.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
+#include "state/pref_keys.h"
+#include "state/run_records.h"
+
+namespace tr {
+TR_REGISTER(LevelStars)
+
+void LevelStars::showFor(int mode, int level) {
+  int stars = std::min(Prefs::getInt(records::starsKey(mode, level)), 3);
+  if (Text* t = gameObject().getComponent<Text>()) t->setText(stars > 0 ? records::starText(stars) : "");
+}
+
+void LevelStars::onEnable() {
+  MenuHandler* menu = MenuHandler::Instance.get();
+  GameObject* parent = gameObject().parent().get();
+  Button* button = parent ? parent->getComponent<Button>() : nullptr;
+  if (!menu || !button) return;
+  for (size_t i = 0; i < menu->levelSelection.size(); ++i)
+    if (menu->levelSelection[i].get() == button) {
+      showFor(Prefs::getInt(keys::Mode), int(i) + 1);
+      return;
+    }
+}
+
+}  // namespace tr

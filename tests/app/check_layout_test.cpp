@@ -1,0 +1,132 @@
+// --check-layout: every panel of the menu and the level fits each screen a
+// phone or tablet has (16:9 to 21:9, 4:3, twice the pixels, a notch on one
+// side), and the check itself names panel and control for each kind of
+// fault it looks for.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "app/app.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/layout_check.h"
+#include "platform/ui/ui_screen.h"
+#include "support/run_binary.h"
+#include "support/test_engine.h"
+
+namespace tr::test {
+namespace {
+
+using nlohmann::json;
+
+struct Shape {
+  const char* name;
+  int width, height;  // drawable pixels
+  Vec4 insets;        // left, top, right, bottom
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+class EveryPanelFits : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(EveryPanelFits, AtThisShape) {
+  TestEngine t{TR_ASSET_DIR};
+  ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
+  installPhysics(*t.engine);
+  UiScreen::setSize(Vec2(GetParam().width, GetParam().height));
+  UiScreen::setSafeInsets(GetParam().insets);
+  const std::vector<LayoutFault> faults = checkEveryPanel(*t.engine);
+  std::ostringstream all;
+  for (const LayoutFault& f : faults) all << describe(f) << "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryPanelFits,
+                         ::testing::Values(Shape{"Hd", 1280, 720, Vec4(0)},
+                                           Shape{"Phone19_5by9", 2340, 1080, Vec4(0)},
+                                           Shape{"Wide21by9", 2560, 1080, Vec4(0)},
+                                           Shape{"Tablet4by3", 1024, 768, Vec4(0)},
+                                           Shape{"TwiceThePixels", 2560, 1440, Vec4(0)},
+                                           Shape{"NotchOnTheLeft", 2340, 1080, Vec4(132, 0, 0, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A canvas with one panel holding a control of each kind of fault.
+json rect(float x, float y, float w, float h) {
+  return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
+          {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
+}
+json button(const std::string& name, float x, float y, float w, float h) {
+  return {{"name", name}, {"components", {rect(x, y, w, h), {{"type", "Image"}}, {{"type", "Button"}}}}};
+}
+
+TEST(LayoutCheck, NamesPanelAndControlForEachFault) {
+  TestEngine t;
+  json text = {{"name", "Caption"},
+               {"components", {rect(500, 500, 60, 30), {{"type", "Text"}, {"text", "Much too long a caption"},
+                                                         {"fontSize", 28}, {"wrap", false}}}}};
+  json panel = {{"name", "Panel"},
+                {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                                 {"sizeDelta", {0, 0}}}}},
+                {"children",
+                 {button("Fine", 600, 300, 100, 60), button("OffRight", 1250, 300, 100, 60),
+                  button("InNotch", 10, 300, 100, 60), button("Under", 200, 100, 100, 60),
+                  button("Over", 250, 120, 100, 60), text}}};
+  t.writeScene("S", {{"name", "S"},
+                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  UiScreen::setSafeInsets(Vec4(40, 0, 0, 0));  // window pixels; 1280 x 720 is canvas-sized
+  GameObject* p = t.world().allRoots().front()->children().front().get();
+  ASSERT_NE(p, nullptr);
+  std::set<std::string> found;
+  for (const LayoutFault& f : checkPanelLayout(*p, "S/Panel")) {
+    EXPECT_EQ(f.panel, "S/Panel");
+    found.insert(f.control + " " + f.problem.substr(0, f.problem.find(' ', f.problem.find(' ') + 1)));
+  }
+  // The canvas lays its children out inside the safe area, 40 px in: InNotch
+  // (placed at 10) sits clear of the notch, OffRight is pushed off-screen.
+  EXPECT_TRUE(found.count("OffRight lies off-screen")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Under overlaps Over")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Caption text \"Much")) << ::testing::PrintToString(found);
+  EXPECT_FALSE(found.count("Fine lies off-screen"));
+  EXPECT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+}
+
+TEST(LayoutCheck, AControlInTheNotchIsOutsideTheSafeArea) {
+  TestEngine t;
+  // A button anchored to the canvas itself (not laid out by it): a full-screen
+  // panel's child at the far left, while the notch takes 40 px.
+  json panel = {{"name", "Panel"},
+                {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                                 {"sizeDelta", {0, 0}}, {"anchoredPosition", {-40, 0}}}}},
+                {"children", {button("Back", 0, 600, 100, 60)}}};
+  t.writeScene("S", {{"name", "S"},
+                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  UiScreen::setSafeInsets(Vec4(40, 0, 0, 0));
+  GameObject* p = t.world().allRoots().front()->children().front().get();
+  const auto faults = checkPanelLayout(*p, "S/Panel");
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].control, "Back");
+  EXPECT_EQ(faults[0].problem.rfind("lies outside the safe area", 0), 0u) << faults[0].problem;
+}
+
+TEST(LayoutCheck, TheCommandReportsEachFaultAndFailsOnOne) {
+  int rc = -1;
+  const std::string dir = "TARMAC_DATA_DIR=$(mktemp -d)";
+  const std::string ok = runTarmac(dir, "--check-layout --window 2340x1080 --safe-area 132,0,0,0", rc);
+  EXPECT_EQ(rc, 0) << ok;
+  EXPECT_NE(ok.find("layout ok: 0 faults"), std::string::npos) << ok;
+  // A safe area that leaves no room: every control is outside it.
+  const std::string squeezed = runTarmac(dir, "--check-layout --window 1280x720 --safe-area 0,0,1200,0", rc);
+  EXPECT_EQ(rc, 1) << squeezed;
+  EXPECT_NE(squeezed.find("garage/Canvas/HomePanel: "), std::string::npos) << squeezed;
+  EXPECT_NE(squeezed.find("layout FAILED"), std::string::npos) << squeezed;
+  const std::string bad = runTarmac(dir, "--check-layout --safe-area 1,2,3", rc);
+  EXPECT_EQ(rc, 2) << bad;
+  EXPECT_NE(bad.find("--safe-area needs four insets"), std::string::npos) << bad;
+}
+
+}  // namespace
+}  // namespace tr::test
