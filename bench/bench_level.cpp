@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "level/BestRun.h"
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/GhostCar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -59,7 +60,7 @@ void BM_LevelFrame_Driving(benchmark::State& state) {
   drive();
   for (auto _ : state) {
     e->frame(0.02);
-    if (tr::GameManager::levelComplete) {
+    if (tr::GameSession::current().levelComplete) {
       state.PauseTiming();
       startLevel(*e, 0, 250);
       drive();
@@ -81,7 +82,7 @@ void BM_LevelFrame_GhostRecordReplay(benchmark::State& state) {
   // A first finish keeps the run the later tries replay.
   startLevel(*e, 0, 250);
   for (auto* v : e->world().findObjectsOfType<tr::VehicleController>()) v->autopilot = true;
-  for (int f = 0; f < 20000 && !tr::GameManager::levelComplete; ++f) e->frame(0.02);
+  for (int f = 0; f < 20000 && !tr::GameSession::current().levelComplete; ++f) e->frame(0.02);
   tr::BestRun* best = nullptr;
   tr::GhostCar* ghost = nullptr;
   auto restart = [&] {

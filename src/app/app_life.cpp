@@ -2,6 +2,7 @@
 
 #include "ads/promo/OfflineAdDealer.h"
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -19,7 +20,7 @@ constexpr const char* kLog = "AppLife";
 // stands paused already.
 GameManager* runningLevel() {
   GameManager* gm = GameManager::Instance.get();
-  if (!gm || !gm->isActiveAndEnabled() || GameManager::levelComplete || GameManager::levelFail) return nullptr;
+  if (!gm || !gm->isActiveAndEnabled() || GameSession::current().levelComplete || GameSession::current().levelFail) return nullptr;
   GameObject* panel = gm->LevelPasuePanel.get();
   if (panel && panel->activeSelf()) return nullptr;
   return gm;

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "level/GhostShelf.h"
+#include "platform/core/bounded_read.h"
 #include "platform/core/engine.h"
 #include "platform/net/atomic_file.h"
 
@@ -48,7 +49,7 @@ int runPrintGhosts(Engine&) {
     if (!levelOf(name, mode, level)) continue;  // set-aside and temporary files
     std::string bytes, why;
     GhostRun run;
-    if (readWholeFile(shelf.dir() + "/" + name, bytes, GhostRun::kMaxFileBytes, &why) &&
+    if (readFileBounded(shelf.dir() + "/" + name, size_t(GhostRun::kMaxFileBytes), bytes, &why) &&
         GhostShelf::check(bytes, mode, level, run, &why)) {
       std::printf("%s\tok\tmode %d level %d, %.2f s, %zu poses\n", name.c_str(), mode, level, run.timeMs / 1000.0,
                   run.poses.size());

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/GhostShelf.h"
 #include "level/LevelPar.h"
 #include "level/generator/level_generator.h"
@@ -62,7 +63,7 @@ void BestRun::update() {
     return;
   }
   if (!paused()) clock_ += Time::current()->deltaTime();
-  if (GameManager::levelComplete) {
+  if (GameSession::current().levelComplete) {
     finish(now);
     return;
   }

@@ -1,5 +1,7 @@
 #include "level/GhostShelf.h"
 
+#include "platform/core/bounded_read.h"
+
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -71,7 +73,7 @@ std::optional<GhostRun> GhostShelf::load(int mode, int level) const {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   GhostRun run;
-  if (readWholeFile(path, bytes, GhostRun::kMaxFileBytes, &why)) {
+  if (readFileBounded(path, size_t(GhostRun::kMaxFileBytes), bytes, &why)) {
     if (check(bytes, mode, level, run, &why)) return run;
   }
   std::string aside = path + ".bad";

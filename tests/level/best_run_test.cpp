@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "level/BestRun.h"
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/GhostCar.h"
 #include "level/GhostShelf.h"
 #include "level/LevelPar.h"
@@ -65,14 +66,14 @@ class BestRunTest : public ::testing::Test {
     Prefs::setInt(keys::Mode, 0);
     Prefs::setInt(keys::Level, 1);
     ASSERT_TRUE(engine_->scenes().loadNow(engine_->scenes().buildIndexOf("Level")));
-    GameManager::levelComplete = false;  // the level's start clears it in its first frame
-    for (int f = 0; f < 60 * 50 && !GameManager::levelComplete; ++f) {
+    GameSession::current().levelComplete = false;  // the level's start clears it in its first frame
+    for (int f = 0; f < 60 * 50 && !GameSession::current().levelComplete; ++f) {
       bool drive = f * 0.02 >= holdSeconds;
       for (auto* v : engine_->world().findObjectsOfType<VehicleController>()) v->autopilot = drive;
       engine_->frame(0.02);
       if (eachFrame) eachFrame();
     }
-    ASSERT_TRUE(GameManager::levelComplete) << "the autopilot finishes level 1";
+    ASSERT_TRUE(GameSession::current().levelComplete) << "the autopilot finishes level 1";
   }
   BestRun& best() { return *engine_->world().findObjectOfType<BestRun>(); }
   GhostCar& ghostCar() { return *engine_->world().findObjectOfType<GhostCar>(); }
