@@ -2,6 +2,7 @@
 
 #include "ads/promo/OfflineAdDealer.h"
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"

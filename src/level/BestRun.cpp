@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/GhostShelf.h"
 #include "level/LevelPar.h"
 #include "level/generator/level_generator.h"

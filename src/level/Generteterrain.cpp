@@ -1,6 +1,9 @@
 #include "level/Generteterrain.h"
 
+#include <bit>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
@@ -39,8 +42,15 @@ std::shared_ptr<Mesh> Generteterrain::shaped(const Mesh& source) const {
   auto mesh = std::make_shared<Mesh>(source);
   mesh->gpuHandle = 0;  // its own upload, not the original's
   mesh->gpuVersion = 0;
+  // The height varies with x alone, and a grid's vertices share few x
+  // values: each distinct one is sampled once.
   const float row = origin.z / detailscale * float(heightscale);
-  for (Vec3& v : mesh->vertices) v.y = perlinNoise((v.x + origin.x) / detailscale, row);
+  std::unordered_map<uint32_t, float> heightAt;  // by the bits of x
+  for (Vec3& v : mesh->vertices) {
+    auto [at, fresh] = heightAt.try_emplace(std::bit_cast<uint32_t>(v.x), 0.f);
+    if (fresh) at->second = perlinNoise((v.x + origin.x) / detailscale, row);
+    v.y = at->second;
+  }
   mesh->recalculateBounds();
   mesh->recalculateNormals();
   mesh->changed();

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "level/BestRun.h"
 #include "level/GameManager.h"
+#include "state/game_session.h"
 #include "level/GhostCar.h"
 #include "level/GhostShelf.h"
 #include "level/LevelPar.h"

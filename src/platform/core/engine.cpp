@@ -17,12 +17,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   current_ = this;
   logMark_ = Log::mark();
   locals_ = std::make_unique<EngineLocals>();
+  // One store for the scene and prefab files this engine reads (shared with
+  // other engines when the options name one).
+  if (!options_.parsedDocuments) options_.parsedDocuments = std::make_shared<ParsedDocuments>();
   assetDir_ = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir;
   time_ = std::make_unique<Time>();
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<Scheduler>(*time_);
   scenes_ = std::make_unique<SceneManager>(assetDir_ + "/scenes");
-  prefabs_ = std::make_unique<PrefabLibrary>(assetDir_ + "/prefabs");
+  prefabs_ = std::make_unique<PrefabLibrary>(assetDir_ + "/prefabs", options_.parsedDocuments);
 }
 
 Engine::~Engine() {

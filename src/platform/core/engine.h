@@ -58,6 +58,9 @@ struct EngineOptions {
   std::string dataDir;   // where the preference store lives; empty = default
   bool inMemoryPrefs = false;  // tests: no file at all
   double headlessFrameStep = 0.02;  // real seconds per headless frame
+  // Parsed prefab files shared with other engines of the process (read-only
+  // data only); empty = this engine parses its own.
+  std::shared_ptr<ParsedDocuments> parsedDocuments;
 };
 
 class Engine {

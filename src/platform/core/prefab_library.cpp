@@ -8,7 +8,9 @@
 
 namespace tr {
 
-PrefabLibrary::PrefabLibrary(std::string prefabDir) : dir_(std::move(prefabDir)) {}
+PrefabLibrary::PrefabLibrary(std::string prefabDir, std::shared_ptr<ParsedDocuments> documents)
+    : dir_(std::move(prefabDir)),
+      documents_(documents ? std::move(documents) : std::make_shared<ParsedDocuments>()) {}
 
 PrefabLibrary::~PrefabLibrary() {
 }
@@ -35,7 +37,7 @@ GameObject* PrefabLibrary::addFromJson(const std::string& name, const nlohmann::
   loading_.push_back(name);
   std::vector<GameObject*> roots;
   std::vector<std::string> errors;
-  bool ok = SceneLoader::build(nlohmann::json::array({doc["object"]}), file, /*scene=*/0, roots, errors);
+  bool ok = SceneLoader::buildOne(doc["object"], file, /*scene=*/0, roots, errors);
   loading_.pop_back();
   if (!ok) {
     std::string all;
@@ -98,15 +100,15 @@ GameObject* PrefabLibrary::load(const std::string& n, std::string* error) {
     if (error) *error = m;
     return nullptr;
   }
-  nlohmann::json doc;
   std::string err;
-  if (!SceneLoader::readJson(dir_ + "/" + n + ".json", doc, err)) {
+  std::shared_ptr<const nlohmann::json> doc = documents_->get(dir_ + "/" + n + ".json", err);
+  if (!doc) {
     std::string m = "prefab '" + n + "': " + err;
     Log::error("PrefabLibrary", m);
     if (error) *error = m;
     return nullptr;
   }
-  return addFromJson(n, doc, error);
+  return addFromJson(n, *doc, error);
 }
 
 GameObject* PrefabLibrary::instantiate(std::string_view name, ObjectRef parent, SceneId scene) {

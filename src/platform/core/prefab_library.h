@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/parsed_documents.h"
 
 namespace tr {
 
 class PrefabLibrary {
  public:
-  explicit PrefabLibrary(std::string prefabDir);
+  // Prefab files are parsed through `documents` (its own store when null),
+  // so engines given one store share each file's parse.
+  explicit PrefabLibrary(std::string prefabDir, std::shared_ptr<ParsedDocuments> documents = nullptr);
   ~PrefabLibrary();
   static PrefabLibrary* current();  // the current engine's (null when none)
 
@@ -47,6 +51,7 @@ class PrefabLibrary {
 
  private:
   std::string dir_;
+  std::shared_ptr<ParsedDocuments> documents_;
   std::vector<std::pair<std::string, Generator>> generators_;
   std::map<std::string, ObjectRef, std::less<>> templates_;
   std::vector<std::string> loading_;  // guards against a prefab that contains itself

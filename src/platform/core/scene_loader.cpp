@@ -205,16 +205,21 @@ bool SceneLoader::readJson(const std::string& path, nlohmann::json& out, std::st
   return parseAssetJson(text, path, out, error);
 }
 
-bool SceneLoader::build(const nlohmann::json& list, const std::string& file, SceneId scene,
-                        std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+namespace {
+
+// The entries are either `list`'s items or the one `single` object.
+bool buildEntries(const nlohmann::json* list, const nlohmann::json* single, const std::string& file, SceneId scene,
+                  std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
   LoadContext ctx(file);
   World& world = *World::current();
   Builder b{ctx, scene, world, {}, 0, {}, {}};
   bool ok = true;
-  if (!list.is_array()) {
+  if (single) {
+    ok = b.buildObject(*single, nullptr);
+  } else if (!list->is_array()) {
     ok = ctx.fail("\"objects\" must be a list of objects");
   } else {
-    for (size_t i = 0; i < list.size(); ++i) ok = b.buildObject(list[i], nullptr) && ok;
+    for (size_t i = 0; i < list->size(); ++i) ok = b.buildObject((*list)[i], nullptr) && ok;
   }
   for (auto& [prefab, more] : b.brokenPrefabs)
     if (more > 0)
@@ -230,6 +235,18 @@ bool SceneLoader::build(const nlohmann::json& list, const std::string& file, Sce
   }
   roots = b.built;
   return true;
+}
+
+}  // namespace
+
+bool SceneLoader::build(const nlohmann::json& list, const std::string& file, SceneId scene,
+                        std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+  return buildEntries(&list, nullptr, file, scene, roots, errors);
+}
+
+bool SceneLoader::buildOne(const nlohmann::json& object, const std::string& file, SceneId scene,
+                           std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+  return buildEntries(nullptr, &object, file, scene, roots, errors);
 }
 
 bool SceneLoader::checkSceneDocument(const nlohmann::json& doc, const std::string& file,

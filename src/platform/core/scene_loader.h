@@ -28,6 +28,9 @@ class SceneLoader {
   // fills `errors`.
   static bool build(const nlohmann::json& list, const std::string& file, SceneId scene,
                     std::vector<GameObject*>& roots, std::vector<std::string>& errors);
+  // The same for one object entry, read in place (no list is copied around it).
+  static bool buildOne(const nlohmann::json& object, const std::string& file, SceneId scene,
+                       std::vector<GameObject*>& roots, std::vector<std::string>& errors);
 
   // Reads and parses a JSON file; false with a message naming the file and,
   // where it can, the object and field (numbers out of range, nesting past

@@ -1,5 +1,6 @@
 #include "platform/core/scene_manager.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/scheduler.h"
@@ -85,7 +86,6 @@ bool SceneManager::loadNow(int index) {
   }
   const std::string& name = build_[size_t(index)];
   std::string file = dir_ + "/" + name + ".json";
-  nlohmann::json doc;
   std::string err;
   auto reject = [&](const std::vector<std::string>& errs) {
     for (auto& e : errs) Log::error("SceneManager", e);
@@ -93,7 +93,18 @@ bool SceneManager::loadNow(int index) {
                                    (active_ ? "scene '" + activeSceneName() + "'" : std::string("no scene")));
     return false;
   };
-  if (!SceneLoader::readJson(file, doc, err)) return reject({err});
+  // A scene loaded again (back to the menu, a level restarted) reuses its
+  // parse while the file is unchanged.
+  Engine* engine = Engine::current();
+  std::shared_ptr<const nlohmann::json> parsed;
+  if (engine && engine->options().parsedDocuments) {
+    parsed = engine->options().parsedDocuments->get(file, err);
+  } else {
+    auto own = std::make_shared<nlohmann::json>();
+    if (SceneLoader::readJson(file, *own, err)) parsed = std::move(own);
+  }
+  if (!parsed) return reject({err});
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("objects")) return reject({"'" + file + "': a scene file holds \"objects\""});
   if (std::vector<std::string> bad; !SceneLoader::checkSceneDocument(doc, file, bad)) return reject(bad);
 

@@ -112,19 +112,34 @@ bool FieldTraits<std::shared_ptr<Mesh>>::load(const nlohmann::json& j, std::shar
   auto vec = [&](const char* k, int i, float d) {
     return j.contains(k) && j[k].is_array() && j[k].size() > size_t(i) && j[k][i].is_number() ? j[k][i].get<float>() : d;
   };
-  if (shape == "box") {
-    // Boxes of one size share a mesh, so the renderer draws them together.
-    const Vec3 size(vec("size", 0, 1), vec("size", 1, 1), vec("size", 2, 1));
-    char key[96];
-    std::snprintf(key, sizeof key, "mesh box %a %a %a", double(size.x), double(size.y), double(size.z));
+  // Shapes of one kind and size share a mesh within a file (the renderer
+  // draws them together, and a load builds each once); nothing changes a
+  // built-in mesh in place.
+  auto sharedShape = [&](const char* kind, float a, float b, float c, const auto& make) {
+    char key[128];
+    std::snprintf(key, sizeof key, "mesh %s %a %a %a", kind, double(a), double(b), double(c));
     std::shared_ptr<void>& kept = ctx.shared(key);
-    if (!kept) kept = Mesh::box(size);
+    if (!kept) kept = make();
     v = std::static_pointer_cast<Mesh>(kept);
-  } else if (shape == "cylinder") v = Mesh::cylinder(num("radius", 0.5f), num("height", 1), int(num("segments", 16)));
-  else if (shape == "sphere") v = Mesh::sphere(num("radius", 0.5f), int(num("segments", 12)), int(num("rings", 8)));
-  else if (shape == "plane")
-    v = Mesh::plane({vec("size", 0, 10), vec("size", 1, 10)}, int(vec("subdiv", 0, 1)), int(vec("subdiv", 1, 1)));
-  else if (shape == "boxes") {
+  };
+  if (shape == "box") {
+    const Vec3 size(vec("size", 0, 1), vec("size", 1, 1), vec("size", 2, 1));
+    sharedShape("box", size.x, size.y, size.z, [&] { return Mesh::box(size); });
+  } else if (shape == "cylinder") {
+    const float radius = num("radius", 0.5f), height = num("height", 1);
+    const int segments = int(num("segments", 16));
+    sharedShape("cylinder", radius, height, float(segments), [&] { return Mesh::cylinder(radius, height, segments); });
+  } else if (shape == "sphere") {
+    const float radius = num("radius", 0.5f);
+    const int segments = int(num("segments", 12)), rings = int(num("rings", 8));
+    sharedShape("sphere", radius, float(segments), float(rings), [&] { return Mesh::sphere(radius, segments, rings); });
+  } else if (shape == "plane") {
+    const Vec2 size(vec("size", 0, 10), vec("size", 1, 10));
+    const int nx = int(vec("subdiv", 0, 1)), nz = int(vec("subdiv", 1, 1));
+    char kind[64];
+    std::snprintf(kind, sizeof kind, "plane %d %d", nx, nz);
+    sharedShape(kind, size.x, size.y, 0, [&] { return Mesh::plane(size, nx, nz); });
+  } else if (shape == "boxes") {
     if (!j.contains("parts") || !j["parts"].is_array() || j["parts"].empty())
       return ctx.fail("a \"boxes\" mesh needs a non-empty \"parts\" list");
     std::vector<Mesh::BoxPart> parts;

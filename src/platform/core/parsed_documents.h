@@ -1,0 +1,35 @@
+// Parsed JSON asset files, kept read-only for every engine handed the same
+// store: a process that starts engine after engine (tests, benchmarks, a
+// tool checking levels) reads and parses each prefab file once. Only the
+// immutable parse is shared; the objects built from it stay in each
+// engine's own world. Each request reads the file; only bytes that differ
+// from the kept ones (by size and hash) are parsed again. A file that fails to read or parse is
+// not kept, so its error is reported afresh.
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tr {
+
+class ParsedDocuments {
+ public:
+  // The parsed document of `path`; null with `error` set (naming the file)
+  // when it cannot be read or parsed.
+  std::shared_ptr<const nlohmann::json> get(const std::string& path, std::string& error);
+  size_t size() const;
+
+ private:
+  struct Entry {
+    size_t bytes = 0;  // the size and hash of the bytes the document was parsed from
+    size_t hash = 0;
+    std::shared_ptr<const nlohmann::json> doc;
+  };
+  mutable std::mutex mutex_;
+  std::map<std::string, Entry, std::less<>> docs_;
+};
+
+}  // namespace tr
