@@ -113,7 +113,7 @@ TEST_F(PrintAdConfig, ControlCharactersAndLineSeparatorsAreEscaped) {
                           std::string("\xe2\x80\xa9"), std::string("\xc2\x85")})
     EXPECT_EQ(out.find(raw), std::string::npos) << "a raw control or separator byte";
   auto f = parse(out);
-  ASSERT_EQ(f.size(), 112u) << "one line per field, none split";
+  ASSERT_EQ(f.size(), 113u) << "one line per field, none split";
   std::map<std::string, Line> byName;
   for (auto& l : f) byName[l.field] = l;
   EXPECT_EQ(byName["FailAds"].value, R"(a\x00b\x07c\x7fd\u2028e\u2029f\u0085g\t\\h)");

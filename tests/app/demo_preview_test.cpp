@@ -55,7 +55,8 @@ TEST_P(DemoRoad, EndsWithTheNextLevel) {
   if (preview) servePreview(server, GetParam() == Served::PreviewWithoutCooldown);
   const fs::path dir = fs::temp_directory_path() / ("tarmac-demo-" + std::to_string(getpid()) + (preview ? "-p" : ""));
   fs::remove_all(dir);
-  std::string args = "--headless --demo --data-dir " + dir.string();
+  // --verbose: the checks below read the kit's debug lines.
+  std::string args = "--headless --demo --verbose --data-dir " + dir.string();
   if (preview) args += " --remote-settings " + server.url("/remote_settings.json");
   int rc = -1;
   const std::string log = runTarmac("", args, rc);
