@@ -10,7 +10,8 @@ build="$1"; shift
 pkgs=(build-essential cmake ninja-build pkg-config
       libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libbullet-dev libsqlite3-dev
       libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core
-      libcurl4-openssl-dev nlohmann-json3-dev libglm-dev
+      libcurl4-openssl-dev nlohmann-json3-dev libglm-dev zlib1g-dev
+      zip  # scripts/pack-assets.sh
       libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
       clang-14 libclang-rt-14-dev libfuzzer-14-dev)  # the fuzz targets (scripts/fuzz.sh)
 missing=()

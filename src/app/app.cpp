@@ -104,12 +104,13 @@ int runApp(const CliOptions& o) {
   eo.headless = o.headless;
   eo.dataDir = o.dataDir;
   if (!o.printPrefs && !o.printGhosts) {
-    AssetDirChoice assets = findAssetDir(o.assetDir, programDir());
+    AssetDirChoice assets = findAssetDir(o.assetDir, programDir(), o.assetFlag);
     if (assets.dir.empty()) {
       std::fprintf(stderr, "tarmac-run: %s\n", assets.error.c_str());
       return o.assetDir.empty() && !std::getenv("TARMAC_ASSET_DIR") ? 1 : 2;
     }
     eo.assetDir = assets.dir;
+    eo.assets = assets.source;
   }
   Engine engine(eo);
   Os::setHeadless(o.headless);

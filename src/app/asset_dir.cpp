@@ -10,9 +10,21 @@ namespace tr {
 namespace fs = std::filesystem;
 
 namespace {
-bool holdsAssets(const fs::path& dir) {
+// The assets at `path` when it holds them; otherwise null with *why saying
+// what is wrong (a damaged archive says so, naming the archive and entry).
+std::shared_ptr<const AssetSource> assetsAt(const std::string& path, std::string* why) {
   std::error_code ec;
-  return fs::is_regular_file(dir / "scenes" / "build.json", ec);
+  const bool archive = fs::is_regular_file(path, ec);
+  std::string openError;
+  std::shared_ptr<const AssetSource> s = AssetSource::open(path, &openError);
+  if (s && s->exists("scenes/build.json")) return s;
+  if (archive && !s) {
+    *why = "is not a usable asset archive: " + openError;
+  } else {
+    *why = archive ? "is not an asset archive (it has no scenes/build.json)"
+                   : "is not an asset folder (it has no scenes/build.json)";
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -24,26 +36,27 @@ std::string programDir() {
   return dir;
 }
 
-AssetDirChoice findAssetDir(const std::string& explicitDir, const std::string& progDir) {
+AssetDirChoice findAssetDir(const std::string& explicitDir, const std::string& progDir, const std::string& flag) {
   AssetDirChoice c;
-  // A folder named by the player is used or refused, never silently replaced.
-  auto named = [&](const std::string& dir, const char* how) {
+  // Assets named by the player are used or refused, never silently replaced.
+  auto named = [&](const std::string& dir, const std::string& how) {
     c.looked.push_back(dir);
-    if (holdsAssets(dir)) {
+    std::string why;
+    if ((c.source = assetsAt(dir, &why))) {
       c.dir = dir;
     } else {
-      c.error = std::string(how) + " '" + dir + "' is not an asset folder (it has no scenes/build.json)";
+      c.error = how + " '" + dir + "' " + why;
     }
     return c;
   };
-  if (!explicitDir.empty()) return named(explicitDir, "--asset-dir");
+  if (!explicitDir.empty()) return named(explicitDir, flag);
   if (const char* env = std::getenv("TARMAC_ASSET_DIR"); env && *env) return named(env, "TARMAC_ASSET_DIR");
   if (!progDir.empty()) {
     const fs::path p(progDir);
-    for (const fs::path& dir : {p / "assets", p / ".." / "share" / "tarmac-run"}) {
-      std::string d = dir.lexically_normal().string();
+    for (const fs::path& dir : {p / "assets", p / "assets.zip", p / ".." / "share" / "tarmac-run"}) {
+      std::string d = dir.lexically_normal().string(), why;
       c.looked.push_back(d);
-      if (holdsAssets(d)) {
+      if ((c.source = assetsAt(d, &why))) {
         c.dir = d;
         return c;
       }

@@ -50,9 +50,13 @@ bool refuseConflicts(const CliOptions& o, std::string& error) {
 const char* cliUsage() {
   return "usage: tarmac-run [options]\n"
          "  --headless             no window and no audio device; fixed 0.02 s frames, as fast as possible\n"
-         "  --data-dir DIR         where the preference store lives (default $XDG_DATA_HOME/tarmac-run)\n"
-         "  --asset-dir DIR        the asset folder (default $TARMAC_ASSET_DIR, else assets/ beside the\n"
-         "                         program, else ../share/tarmac-run from the program's folder)\n"
+         "  --data-dir DIR         where everything the game writes lives: preferences, ghosts, caches\n"
+         "                         (default $TARMAC_DATA_DIR, else SDL's preference path:\n"
+         "                         $XDG_DATA_HOME/tarmac-run or ~/.local/share/tarmac-run)\n"
+         "  --assets PATH          the assets: a folder or a zip archive (scripts/pack-assets.sh makes\n"
+         "                         build/assets.zip); default $TARMAC_ASSET_DIR, else assets/ or\n"
+         "                         assets.zip beside the program, else ../share/tarmac-run from it\n"
+         "  --asset-dir PATH       the same as --assets\n"
          "  --scene NAME|INDEX     start in that scene instead of build index 0\n"
          "  --frames N             stop after N frames\n"
          "  --set-int KEY=N        store an integer preference before starting\n"
@@ -103,13 +107,14 @@ bool parseCli(int argc, char** argv, CliOptions& o, std::string& error) {
         return false;
       }
       o.dataDir = v;
-    } else if (a == "--asset-dir") {
+    } else if (a == "--asset-dir" || a == "--assets") {
       if (!value(v)) return false;
       if (v.empty()) {
-        error = "--asset-dir needs a directory";
+        error = a + " needs a folder or an archive";
         return false;
       }
       o.assetDir = v;
+      o.assetFlag = a;
     } else if (a == "--scene") {
       if (!value(v)) return false;
       o.scene = v;

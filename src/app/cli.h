@@ -11,7 +11,8 @@ namespace tr {
 struct CliOptions {
   bool headless = false;
   std::string dataDir;
-  std::string assetDir;  // --asset-dir; empty = $TARMAC_ASSET_DIR or found beside the program
+  std::string assetDir;  // --assets/--asset-dir, a folder or archive; empty = $TARMAC_ASSET_DIR or found beside the program
+  std::string assetFlag = "--asset-dir";  // the one given, for messages
   std::optional<std::string> scene;  // name or build index
   std::optional<long> frames;
   std::vector<std::pair<std::string, int>> setInts;

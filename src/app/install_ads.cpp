@@ -14,14 +14,14 @@
 #include "platform/core/log.h"
 #include "platform/net/remote_settings.h"
 #include "platform/net/web_request_system.h"
-#include "platform/prefs/pref_store.h"
 
 namespace tr {
 namespace {
 
 std::string productRemoteSettingsAddress(const Engine& engine) {
-  std::string path = engine.assetDir() + "/settings/remote_settings.json", text, why;
-  ReadStatus read = readBoundedFile(path, kMaxSettingsBytes, text, &why);
+  const std::string rel = "settings/remote_settings.json";
+  std::string path = engine.assets().nameOf(rel), text, why;
+  ReadStatus read = engine.assets().read(rel, kMaxSettingsBytes, text, &why);
   if (read == ReadStatus::Missing) return {};  // the product has no remote settings
   if (read != ReadStatus::Ok) {
     Log::warning("RemoteSettings", why);
@@ -55,7 +55,7 @@ bool installAdServices(Engine& engine, const CliOptions& o, std::string* why) {
 
   RemoteSettingsOptions ro;
   ro.source = o.remoteSettings ? *o.remoteSettings : productRemoteSettingsAddress(engine);
-  if (!engine.options().inMemoryPrefs) ro.cacheDir = PrefStore::resolveDir(engine.options().dataDir);
+  ro.cacheDir = engine.dataDir();
   installRemoteSettings(engine, ro);
   installWebRequests(engine);
   return true;

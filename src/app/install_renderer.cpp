@@ -6,7 +6,6 @@
 #include "app/app.h"
 #include "platform/core/engine.h"
 #include "platform/gfx/window.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/window/render_system.h"
 
 namespace tr {
@@ -32,7 +31,8 @@ bool installRenderer(Engine& engine, const CliOptions& options, std::string* why
   w.keepFrames = options.screenshot.has_value();
   // A screenshot run is a tool, not play: it renders as fast as it can.
   w.capFrameRate = !options.screenshot.has_value();
-  if (!engine.options().inMemoryPrefs) w.programCacheDir = PrefStore::resolveDir(engine.options().dataDir) + "/programs";
+  // No data directory, no cache (never a "/programs" at the root).
+  if (!engine.dataDir().empty()) w.programCacheDir = engine.dataDir() + "/programs";
   auto renderer = RenderSystem::open(w, &reason);
   if (!renderer) {
     if (why) *why = reason + "; without a window use --headless, or --screenshot FILE with SDL_VIDEODRIVER=offscreen";

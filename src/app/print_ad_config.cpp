@@ -42,7 +42,7 @@ std::set<std::string> sceneFields(const Engine& engine) {
   // leaves every field's source "built-in".
   nlohmann::json doc;
   std::string error;
-  if (!SceneLoader::readJson(engine.assetDir() + "/scenes/" + build[0] + ".json", doc, error)) return out;
+  if (!SceneLoader::readJson(engine.assets(), "scenes/" + build[0] + ".json", doc, error)) return out;
   std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& o) {
     if (!o.is_object()) return;
     if (o.contains("components") && o["components"].is_array())

@@ -10,7 +10,6 @@
 #include "platform/core/log.h"
 #include "platform/core/bounded_read.h"
 #include "platform/net/atomic_file.h"
-#include "platform/prefs/pref_store.h"
 
 namespace tr {
 namespace {
@@ -27,10 +26,7 @@ struct MemoryGhosts {
 GhostShelf GhostShelf::forCurrentEngine() {
   GhostShelf s;
   Engine* e = Engine::current();
-  if (e && !e->options().inMemoryPrefs) {
-    std::string data = PrefStore::resolveDir(e->options().dataDir);
-    if (!data.empty()) s.dir_ = data + "/ghosts";
-  }
+  if (e && !e->dataDir().empty()) s.dir_ = e->dataDir() + "/ghosts";
   return s;
 }
 

@@ -8,14 +8,11 @@
 #include <cstring>
 
 namespace tr {
-namespace {
 
-std::string sizeText(std::size_t bytes) {
+std::string byteCountText(std::size_t bytes) {
   if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
   return std::to_string(bytes) + " bytes";
 }
-
-}  // namespace
 
 ReadStatus readBoundedFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string* error) {
   auto fail = [&](ReadStatus status, const std::string& why) {
@@ -26,7 +23,7 @@ ReadStatus readBoundedFile(const std::string& path, std::size_t maxBytes, std::s
     return fail(err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed,
                 "cannot read '" + path + "': " + std::strerror(err));
   };
-  auto tooLarge = [&] { return fail(ReadStatus::Refused, "'" + path + "' is larger than " + sizeText(maxBytes)); };
+  auto tooLarge = [&] { return fail(ReadStatus::Refused, "'" + path + "' is larger than " + byteCountText(maxBytes)); };
 
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   // The flag only matters for the open; a regular file reads the same.

@@ -27,6 +27,10 @@ enum class ReadStatus {
 ReadStatus readBoundedFile(const std::string& path, std::size_t maxBytes, std::string& out,
                            std::string* error = nullptr);
 
+// "64 MB" for a whole number of megabytes, else "N bytes": how refusals
+// word a cap.
+std::string byteCountText(std::size_t bytes);
+
 // The same, as a yes or no.
 inline bool readFileBounded(const std::string& path, std::size_t maxBytes, std::string& out,
                             std::string* error = nullptr) {

@@ -1,5 +1,8 @@
 #include "platform/core/engine.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/core/instance_reset.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_loader.h"
@@ -20,12 +23,23 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   // One store for the scene and prefab files this engine reads (shared with
   // other engines when the options name one).
   if (!options_.parsedDocuments) options_.parsedDocuments = std::make_shared<ParsedDocuments>();
-  assetDir_ = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir;
+  assets_ = options_.assets;
+  if (!assets_) {
+    std::string root = options_.assetDir.empty() ? std::string(TR_ASSET_DIR) : options_.assetDir, why;
+    // Anything but a file is taken as a folder, as before archives: one not
+    // there yet only makes reads say Missing.
+    std::error_code ec;
+    assets_ = std::filesystem::is_regular_file(root, ec) ? AssetSource::open(root, &why) : AssetSource::folder(root);
+    if (!assets_) {
+      Log::error("Engine", "no assets: " + why);
+      assets_ = AssetSource::unusable(root, why);
+    }
+  }
   time_ = std::make_unique<Time>();
   world_ = std::make_unique<World>();
   scheduler_ = std::make_unique<Scheduler>(*time_);
-  scenes_ = std::make_unique<SceneManager>(assetDir_ + "/scenes");
-  prefabs_ = std::make_unique<PrefabLibrary>(assetDir_ + "/prefabs", options_.parsedDocuments);
+  scenes_ = std::make_unique<SceneManager>(*assets_, "scenes");
+  prefabs_ = std::make_unique<PrefabLibrary>(*assets_, "prefabs", options_.parsedDocuments);
 }
 
 Engine::~Engine() {

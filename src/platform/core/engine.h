@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/engine_local.h"
 #include "platform/core/engine_system.h"
 #include "platform/core/log.h"
@@ -54,9 +55,13 @@ class PrefStore;
 
 struct EngineOptions {
   bool headless = true;
-  std::string assetDir;  // empty = the build's asset folder
-  std::string dataDir;   // where the preference store lives; empty = default
-  bool inMemoryPrefs = false;  // tests: no file at all
+  // The assets: a folder or a zip archive (AssetSource::open); empty = the
+  // build's asset folder. `assets`, when set, is used instead (a source
+  // opened once and shared by several engines).
+  std::string assetDir;
+  std::shared_ptr<const AssetSource> assets;
+  std::string dataDir;   // where everything the game writes lives; empty = see dataDir()
+  bool inMemoryPrefs = false;  // tests: nothing written at all (no data directory)
   double headlessFrameStep = 0.02;  // real seconds per headless frame
   // Parsed prefab files shared with other engines of the process (read-only
   // data only); empty = this engine parses its own.
@@ -72,7 +77,15 @@ class Engine {
   static Engine* current() { return current_; }
 
   const EngineOptions& options() const { return options_; }
-  const std::string& assetDir() const { return assetDir_; }
+  // Every asset is read through this (see asset_source.h).
+  const AssetSource& assets() const { return *assets_; }
+  // The one folder everything the game writes goes in (preferences,
+  // ghosts, cached settings, the shader program cache): the options'
+  // dataDir, else $TARMAC_DATA_DIR, else SDL's preference path for the
+  // game. Empty for an engine with inMemoryPrefs, and when no folder can be
+  // found (nothing is written then). Resolved once, on first use; it
+  // belongs to platform/os/data_dir.cpp and lives in this engine's locals.
+  const std::string& dataDir();
   World& world() { return *world_; }
   Time& time() { return *time_; }
   Scheduler& scheduler() { return *scheduler_; }
@@ -119,7 +132,7 @@ class Engine {
  private:
   static inline Engine* current_ = nullptr;
   EngineOptions options_;
-  std::string assetDir_;
+  std::shared_ptr<const AssetSource> assets_;
   Log::Mark logMark_;
   std::unique_ptr<EngineLocals> locals_;
   std::unique_ptr<Time> time_;

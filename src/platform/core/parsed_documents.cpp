@@ -12,7 +12,20 @@ std::shared_ptr<const nlohmann::json> ParsedDocuments::get(const std::string& pa
   // Reading and hashing the bytes costs a small part of parsing them, and
   // unlike a file's times it cannot miss a rewrite within one clock tick.
   std::string text;
-  if (!readFileBounded(path, kMaxAssetBytes, text, &error)) {
+  const bool read = readFileBounded(path, kMaxAssetBytes, text, &error);
+  return parsed(path, read, text, error);
+}
+
+std::shared_ptr<const nlohmann::json> ParsedDocuments::get(const AssetSource& assets, const std::string& rel,
+                                                           std::string& error) {
+  std::string text;
+  const bool read = assets.readAll(rel, kMaxAssetBytes, text, &error);
+  return parsed(assets.nameOf(rel), read, text, error);
+}
+
+std::shared_ptr<const nlohmann::json> ParsedDocuments::parsed(const std::string& path, bool read,
+                                                              const std::string& text, std::string& error) {
+  if (!read) {
     std::lock_guard<std::mutex> lock(mutex_);
     docs_.erase(path);
     return nullptr;

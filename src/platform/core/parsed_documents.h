@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/asset_source.h"
+
 namespace tr {
 
 class ParsedDocuments {
@@ -20,9 +22,15 @@ class ParsedDocuments {
   // The parsed document of `path`; null with `error` set (naming the file)
   // when it cannot be read or parsed.
   std::shared_ptr<const nlohmann::json> get(const std::string& path, std::string& error);
+  // The same for the asset `rel` of `assets`, kept under assets.nameOf(rel)
+  // (for a folder, the file's path: the two forms share entries).
+  std::shared_ptr<const nlohmann::json> get(const AssetSource& assets, const std::string& rel, std::string& error);
   size_t size() const;
 
  private:
+  // The document parsed from `text`, read from `key` (or null with `error`).
+  std::shared_ptr<const nlohmann::json> parsed(const std::string& key, bool read, const std::string& text,
+                                               std::string& error);
   struct Entry {
     size_t bytes = 0;  // the size and hash of the bytes the document was parsed from
     size_t hash = 0;

@@ -8,8 +8,9 @@
 
 namespace tr {
 
-PrefabLibrary::PrefabLibrary(std::string prefabDir, std::shared_ptr<ParsedDocuments> documents)
-    : dir_(std::move(prefabDir)),
+PrefabLibrary::PrefabLibrary(const AssetSource& assets, std::string prefabDir, std::shared_ptr<ParsedDocuments> documents)
+    : assets_(&assets),
+      dir_(std::move(prefabDir)),
       documents_(documents ? std::move(documents) : std::make_shared<ParsedDocuments>()) {}
 
 PrefabLibrary::~PrefabLibrary() {
@@ -101,7 +102,7 @@ GameObject* PrefabLibrary::load(const std::string& n, std::string* error) {
     return nullptr;
   }
   std::string err;
-  std::shared_ptr<const nlohmann::json> doc = documents_->get(dir_ + "/" + n + ".json", err);
+  std::shared_ptr<const nlohmann::json> doc = documents_->get(*assets_, dir_ + "/" + n + ".json", err);
   if (!doc) {
     std::string m = "prefab '" + n + "': " + err;
     Log::error("PrefabLibrary", m);

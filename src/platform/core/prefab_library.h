@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/parsed_documents.h"
 
@@ -25,7 +26,8 @@ class PrefabLibrary {
  public:
   // Prefab files are parsed through `documents` (its own store when null),
   // so engines given one store share each file's parse.
-  explicit PrefabLibrary(std::string prefabDir, std::shared_ptr<ParsedDocuments> documents = nullptr);
+  // Prefab files are `prefabDir`/NAME.json in `assets`, which must outlive this.
+  PrefabLibrary(const AssetSource& assets, std::string prefabDir, std::shared_ptr<ParsedDocuments> documents = nullptr);
   ~PrefabLibrary();
   static PrefabLibrary* current();  // the current engine's (null when none)
 
@@ -50,6 +52,7 @@ class PrefabLibrary {
   static constexpr size_t kGeneratedKept = 4;
 
  private:
+  const AssetSource* assets_;
   std::string dir_;
   std::shared_ptr<ParsedDocuments> documents_;
   std::vector<std::pair<std::string, Generator>> generators_;

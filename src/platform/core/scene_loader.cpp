@@ -205,6 +205,12 @@ bool SceneLoader::readJson(const std::string& path, nlohmann::json& out, std::st
   return parseAssetJson(text, path, out, error);
 }
 
+bool SceneLoader::readJson(const AssetSource& assets, const std::string& rel, nlohmann::json& out, std::string& error) {
+  std::string text;
+  if (!assets.readAll(rel, kMaxAssetBytes, text, &error)) return false;
+  return parseAssetJson(text, assets.nameOf(rel), out, error);
+}
+
 namespace {
 
 // The entries are either `list`'s items or the one `single` object.

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/game_object.h"
 
 namespace tr {
@@ -37,6 +38,8 @@ class SceneLoader {
   // kMaxAssetJsonDepth, a FIFO or device in place of the file, a file past
   // kMaxAssetBytes included; see bounded_read.h).
   static bool readJson(const std::string& path, nlohmann::json& out, std::string& error);
+  // The same for the asset `rel` of `assets` (messages name assets.nameOf(rel)).
+  static bool readJson(const AssetSource& assets, const std::string& rel, nlohmann::json& out, std::string& error);
 
   // Checks the parts of a scene document besides its objects ("name",
   // "settings"); false with the problems in `errors`.

@@ -8,7 +8,8 @@
 
 namespace tr {
 
-SceneManager::SceneManager(std::string sceneDir) : dir_(std::move(sceneDir)) {}
+SceneManager::SceneManager(const AssetSource& assets, std::string sceneDir)
+    : assets_(&assets), dir_(std::move(sceneDir)) {}
 
 SceneManager::~SceneManager() {
 }
@@ -18,8 +19,8 @@ void SceneManager::setBuildList(std::vector<std::string> names) { build_ = std::
 bool SceneManager::loadBuildList(std::string* error) {
   nlohmann::json doc;
   std::string err;
-  std::string file = dir_ + "/build.json";
-  if (!SceneLoader::readJson(file, doc, err)) {
+  std::string rel = dir_ + "/build.json", file = assets_->nameOf(rel);
+  if (!SceneLoader::readJson(*assets_, rel, doc, err)) {
     if (error) *error = err;
     return false;
   }
@@ -85,7 +86,7 @@ bool SceneManager::loadNow(int index) {
     return false;
   }
   const std::string& name = build_[size_t(index)];
-  std::string file = dir_ + "/" + name + ".json";
+  std::string rel = dir_ + "/" + name + ".json", file = assets_->nameOf(rel);
   std::string err;
   auto reject = [&](const std::vector<std::string>& errs) {
     for (auto& e : errs) Log::error("SceneManager", e);
@@ -98,10 +99,10 @@ bool SceneManager::loadNow(int index) {
   Engine* engine = Engine::current();
   std::shared_ptr<const nlohmann::json> parsed;
   if (engine && engine->options().parsedDocuments) {
-    parsed = engine->options().parsedDocuments->get(file, err);
+    parsed = engine->options().parsedDocuments->get(*assets_, rel, err);
   } else {
     auto own = std::make_shared<nlohmann::json>();
-    if (SceneLoader::readJson(file, *own, err)) parsed = std::move(own);
+    if (SceneLoader::readJson(*assets_, rel, *own, err)) parsed = std::move(own);
   }
   if (!parsed) return reject({err});
   const nlohmann::json& doc = *parsed;

@@ -14,13 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/asset_source.h"
 #include "platform/core/game_object.h"
 
 namespace tr {
 
 class SceneManager {
  public:
-  explicit SceneManager(std::string sceneDir);
+  // Scene files are `sceneDir`/NAME.json in `assets`, which must outlive this.
+  SceneManager(const AssetSource& assets, std::string sceneDir);
   ~SceneManager();
   static SceneManager* current();  // the current engine's (null when none)
 
@@ -56,6 +58,7 @@ class SceneManager {
 
  private:
   static constexpr SceneId kPersistent = 1;
+  const AssetSource* assets_;
   std::string dir_;
   std::vector<std::string> build_;
   std::optional<int> pending_;

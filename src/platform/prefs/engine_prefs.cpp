@@ -22,7 +22,7 @@ PrefStore& Engine::prefs() {
     p.store = std::make_unique<PrefStore>();
     if (!options_.inMemoryPrefs) {
       std::string err;
-      if (!p.store->open(PrefStore::resolveDir(options_.dataDir), &err))
+      if (!p.store->open(dataDir(), &err))
         Log::error("Engine", "preference store unavailable, progress will not be kept: " + err);
     }
   }

@@ -1,7 +1,6 @@
 #include "platform/prefs/pref_store.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -13,28 +12,10 @@
 namespace tr {
 namespace fs = std::filesystem;
 
-namespace {
-std::string envVar(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr ? v : "";
-}
-}  // namespace
-
 PrefStore::PrefStore() = default;
 PrefStore::~PrefStore() = default;
 PrefStore::PrefStore(PrefStore&&) noexcept = default;
 PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
-
-std::string PrefStore::resolveDir(const std::string& explicitDir) {
-  if (!explicitDir.empty()) return explicitDir;
-  if (std::string dir = envVar("TARMAC_DATA_DIR"); !dir.empty()) return dir;
-  // XDG asks that a relative XDG_DATA_HOME be ignored.
-  if (std::string xdg = envVar("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
-    return (fs::path(xdg) / "tarmac-run").string();
-  if (std::string home = envVar("HOME"); !home.empty())
-    return (fs::path(home) / ".local" / "share" / "tarmac-run").string();
-  return {};
-}
 
 bool PrefStore::open(const std::string& dir, std::string* error) {
   close();

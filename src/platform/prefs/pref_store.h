@@ -40,11 +40,6 @@ class PrefStore {
   PrefStore(PrefStore&&) noexcept;
   PrefStore& operator=(PrefStore&&) noexcept;
 
-  // The data directory: explicitDir if non-empty, else $TARMAC_DATA_DIR,
-  // else $XDG_DATA_HOME/tarmac-run (only if absolute, as XDG asks), else
-  // $HOME/.local/share/tarmac-run. Empty when none of these is set.
-  static std::string resolveDir(const std::string& explicitDir);
-
   // Opens or creates DIR/prefs.db, creating DIR and its parents. The mirror
   // is replaced by the file's contents (values set before open() are
   // dropped). Returns false with *error set when the file cannot be used;

@@ -2,7 +2,6 @@
 #include "platform/render/material.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <vector>
@@ -43,17 +42,17 @@ struct Library {
   std::vector<Replaced> replaced;
 
   void load() {
-    std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
+    std::shared_ptr<const AssetSource> own;
+    const AssetSource& assets = Engine::current() ? Engine::current()->assets() : *(own = AssetSource::folder("assets"));
+    std::string dir = assets.nameOf("materials");
     if (loadedFrom == dir) return;
     loadedFrom = dir;
     putBack();
     byName.clear();
-    std::error_code ec;
     std::vector<std::string> files;
-    for (auto& e : std::filesystem::directory_iterator(dir + "/materials", ec))
-      if (e.path().extension() == ".json") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) loadFile(f);
+    for (auto& name : assets.list("materials"))
+      if (name.ends_with(".json")) files.push_back("materials/" + name);
+    for (auto& f : files) loadFile(assets, f);
     recolour();
   }
   // Newest first, so a name given twice ends with its colour from the file.
@@ -75,10 +74,11 @@ struct Library {
     }
     return unknown;
   }
-  void loadFile(const std::string& file) {
+  void loadFile(const AssetSource& assets, const std::string& rel) {
+    const std::string file = assets.nameOf(rel);
     nlohmann::json doc;
     std::string err;
-    if (!SceneLoader::readJson(file, doc, err)) {
+    if (!SceneLoader::readJson(assets, rel, doc, err)) {
       Log::error("Material", err);
       return;
     }

@@ -11,18 +11,19 @@
 namespace tr {
 namespace {
 struct Skies {
-  // The asset folder the skies were read from (see the material library).
+  // The asset file the skies were read from (see the material library).
   std::optional<std::string> loadedFrom;
   std::map<std::string, std::shared_ptr<SkyMaterial>, std::less<>> byName;
   void load() {
-    std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
-    if (loadedFrom == dir) return;
-    loadedFrom = dir;
+    std::shared_ptr<const AssetSource> own;
+    const AssetSource& assets = Engine::current() ? Engine::current()->assets() : *(own = AssetSource::folder("assets"));
+    std::string file = assets.nameOf("skies.json");
+    if (loadedFrom == file) return;
+    loadedFrom = file;
     byName.clear();
-    std::string file = dir + "/skies.json";
     nlohmann::json doc;
     std::string err;
-    if (!SceneLoader::readJson(file, doc, err)) {
+    if (!SceneLoader::readJson(assets, "skies.json", doc, err)) {
       Log::warning("RenderSettings", err);
       return;
     }

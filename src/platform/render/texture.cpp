@@ -98,10 +98,11 @@ std::shared_ptr<Texture> Texture::named(const std::string& name, std::string* er
       if (error) *error = "texture name '" + name + "' is not a plain name";
       return nullptr;
     }
-    std::string dir = Engine::current() ? Engine::current()->assetDir() : std::string("assets");
-    std::string path = dir + "/textures/" + name + ".png";
+    std::shared_ptr<const AssetSource> own;
+    const AssetSource& assets = Engine::current() ? Engine::current()->assets() : *(own = AssetSource::folder("assets"));
+    std::string rel = "textures/" + name + ".png", path = assets.nameOf(rel);
     std::string data, why;
-    ReadStatus read = readBoundedFile(path, kMaxAssetBytes, data, &why);
+    ReadStatus read = assets.read(rel, kMaxAssetBytes, data, &why);
     if (read != ReadStatus::Ok) {
       if (error) *error = read == ReadStatus::Missing ? "no texture '" + name + "' (" + path + ")" : why;
       return nullptr;
