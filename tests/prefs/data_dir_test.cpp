@@ -94,8 +94,9 @@ TEST_F(DataDirTest, AnOptionWinsElseThePreferencePath) {
     EnvVar xdg("XDG_DATA_HOME", c.xdg);
     EnvVar home("HOME", c.home);
     EXPECT_EQ(DataDir::resolve(c.option), c.expected);
-    if (!c.option.empty() || (c.dataDir && !c.dataDir->empty()))
+    if (!c.option.empty() || (c.dataDir && !c.dataDir->empty())) {
       EXPECT_EQ(contents(root), std::vector<std::string>{}) << "an option given, the preference path is not made";
+    }
     fs::remove_all(root);
     fs::create_directories(root);
   }

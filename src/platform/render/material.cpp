@@ -110,7 +110,7 @@ std::shared_ptr<Material> Material::named(const std::string& name, std::string* 
   std::string n = name.starts_with("mat:") ? name.substr(4) : name;
   auto it = lib().byName.find(n);
   if (it == lib().byName.end()) {
-    if (error) *error = "no material named '" + n + "' in assets/materials/";
+    if (error) *error = "no material named '" + n + "' in " + lib().loadedFrom.value_or("materials") + "/";
     return nullptr;
   }
   return it->second;
