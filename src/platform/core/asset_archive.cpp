@@ -220,6 +220,13 @@ ReadStatus AssetArchive::read(std::string_view rel, std::size_t maxBytes, std::s
   return ReadStatus::Ok;
 }
 
+std::vector<std::string> AssetArchive::entryNames() const {
+  std::vector<std::string> names;
+  names.reserve(entries_.size());
+  for (const auto& e : entries_) names.push_back(e.first);
+  return names;
+}
+
 bool AssetArchive::exists(std::string_view rel) const { return isSafePath(rel) && entries_.count(rel) > 0; }
 
 std::vector<std::string> AssetArchive::list(std::string_view relDir) const {

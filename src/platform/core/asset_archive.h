@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/asset_source.h"
 
@@ -36,7 +37,8 @@ class AssetArchive final : public AssetSource {
                   std::string* error = nullptr) const override;
   bool exists(std::string_view rel) const override;
   std::vector<std::string> list(std::string_view relDir) const override;
-  std::size_t entryCount() const { return entries_.size(); }
+  // The files it holds, sorted (folder entries are not files).
+  std::vector<std::string> entryNames() const;
 
  private:
   struct Entry {
