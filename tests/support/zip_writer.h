@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/read_file.h"
 
 namespace tr::test {
 
@@ -47,11 +47,7 @@ class ZipWriter {
              dir, std::filesystem::directory_options::follow_directory_symlink))
       if (f.is_regular_file()) files.push_back(f.path());
     std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-      std::ifstream in(f, std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      add(std::filesystem::relative(f, dir).generic_string(), bytes, f.extension() != ".png");
-    }
+    for (auto& f : files) add(std::filesystem::relative(f, dir).generic_string(), readFile(f), f.extension() != ".png");
   }
 
   // The archive's bytes: local headers and data, the directory, the end record.
