@@ -1,5 +1,6 @@
-// The engine: owns the world, time, scheduler, scenes, prefabs, the
-// preference store and the backends, and runs frames in a fixed order:
+// The engine: owns the world, time, scheduler, scenes, prefabs, the asset
+// source every asset is read through, the data directory, the preference
+// store and the backends, and runs frames in a fixed order:
 //
 //   0. the clocks: real time, then the game clock by the scaled frame
 //      length (every moment of the frame reads the frame's time)
