@@ -15,6 +15,17 @@
 
 namespace tr {
 
+// Bullet's world, refreshing in each step only the bounds of the bodies
+// that move by themselves (dynamic ones) or are told to (kinematic ones).
+// Static bodies, the level's scenery and its triggers, move only by
+// setPose, which refreshes theirs at once; left alone, they settle in the
+// broadphase's tree of resting things, which the step barely looks at.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct PhysicsWorld::Impl {
   // Bullet objects in construction order; destroyed in reverse after the
   // destructor has taken every body and vehicle out of the world.
@@ -22,7 +33,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
   ShapeCache shapes;
   SlotMap<BodyRecord> bodies;
