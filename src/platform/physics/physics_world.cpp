@@ -57,6 +57,13 @@ void filterFor(const BodyRecord& b, int& group, int& mask) {
 
 // ---- Impl -------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 void StepWorld::updateAabbs() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
     if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);

@@ -29,7 +29,7 @@ class StepWorld : public btDiscreteDynamicsWorld {
 struct PhysicsWorld::Impl {
   // Bullet objects in construction order; destroyed in reverse after the
   // destructor has taken every body and vehicle out of the world.
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -63,6 +63,11 @@ struct PhysicsWorld::Impl {
   void prepareVehicles(float dt);
 
   static std::string describe(BodyId id, uint64_t user);
+  // Bullet's pools of contact manifolds and pair algorithms, sized for a
+  // level's few touching pairs rather than its default 4,096 of each
+  // (4.4 MiB, every page written when the pool is made). Beyond the pool
+  // Bullet takes each one from the heap, so nothing is refused.
+  static btDefaultCollisionConstructionInfo poolSizes();
 };
 
 }  // namespace tr
