@@ -32,14 +32,8 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-void CurlUser::use() {
-  if (started_) return;
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  started_ = true;
-}
-CurlUser::~CurlUser() {
-  if (started_) curl_global_cleanup();
-}
+CurlUser::CurlUser() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlUser::~CurlUser() { curl_global_cleanup(); }
 
 bool urlSchemeAllowed(const std::string& url, std::string* why) {
   auto lower = [](std::string s) {

@@ -21,21 +21,14 @@ struct HttpResult {
   std::string error;    // why not ok, in plain words with curl's detail
 };
 
-// Holds curl's library state from its first use until it goes (counted by
-// curl itself, safe from any thread); each engine service that uses curl
-// keeps one and calls use() before its first transfer. Curl's start-up
-// loads the TLS library's settings and tables (megabytes of a phone's
-// memory), so a run that never goes online never pays for it.
+// Holds curl's library state while it lives (counted by curl itself, safe
+// from any thread); each engine service that uses curl keeps one.
 class CurlUser {
  public:
-  CurlUser() = default;
+  CurlUser();
   ~CurlUser();
   CurlUser(const CurlUser&) = delete;
   CurlUser& operator=(const CurlUser&) = delete;
-  void use();
-
- private:
-  bool started_ = false;
 };
 
 // Refuses anything but http:// and https:// before any connection.

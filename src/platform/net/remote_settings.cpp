@@ -153,7 +153,6 @@ void RemoteSettingsService::start() {
   limits.totalTimeoutMs = options_.totalTimeoutMs;
   limits.maxBodyBytes = options_.maxBytes;
   auto cancel = cancel_;
-  if (isUrl(source)) curl_.use();  // here, before the worker's transfer
   worker_ = std::thread([this, source, cache, limits, cancel]() {
     auto r = std::make_unique<FetchResult>();
     std::string body;
