@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ double residentMiB() {
     std::fclose(f);
   }
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Resident pages of the process by kind: anonymous (heap, allocator arenas,
+// large allocations) and file-backed (the program and its libraries).
+struct Resident {
+  double anonMiB = 0, fileMiB = 0;
+};
+Resident residentByKind() {
+  Resident r;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::sscanf(line, "RssAnon: %ld kB", &kb) == 1) r.anonMiB = double(kb) / 1024.0;
+      if (std::sscanf(line, "RssFile: %ld kB", &kb) == 1) r.fileMiB = double(kb) / 1024.0;
+    }
+    std::fclose(f);
+  }
+  return r;
 }
 
 double processCpuSeconds() {
@@ -111,7 +131,10 @@ void BM_WindowFrames_ResidentGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrames_ResidentGrowth)->Iterations(1)->Unit(benchmark::kSecond);
 
-// A headless level played for 500 frames by the autopilot.
+// A headless level played for 500 frames by the autopilot. Beside the
+// resident total: its anonymous and file-backed parts, and the heap the
+// allocator has handed out (the rest of the anonymous part is freed memory
+// it keeps, or memory taken outside it).
 void BM_LevelFrames_Resident(benchmark::State& state) {
   for (auto _ : state) {
     auto e = engine(true);
@@ -121,6 +144,11 @@ void BM_LevelFrames_Resident(benchmark::State& state) {
     e->scenes().loadNow(e->scenes().buildIndexOf("garage") + 1);
     e->runFrames(500);
     state.counters["rss_MiB"] = residentMiB();
+    const Resident kinds = residentByKind();
+    state.counters["anon_MiB"] = kinds.anonMiB;
+    state.counters["file_MiB"] = kinds.fileMiB;
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_used_MiB"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
   }
 }
 BENCHMARK(BM_LevelFrames_Resident)->Iterations(1)->Unit(benchmark::kMillisecond);

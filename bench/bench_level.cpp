@@ -13,6 +13,7 @@
 #include "level/GhostCar.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
@@ -51,24 +52,33 @@ void BM_LevelLoad_Mode0Level500(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad_Mode0Level500)->Unit(benchmark::kMillisecond);
 
+// The timed frame, in a function of its own so a profile can count it
+// alone: valgrind --tool=callgrind --toggle-collect='*drivingFrame*'.
+[[gnu::noinline]] void drivingFrame(tr::Engine& e) { e.frame(0.02); }
+
+// The argument is the level of mode 0: 1 and 500 beside 250 show what the
+// frame's cost owes to how much stands in the level.
 void BM_LevelFrame_Driving(benchmark::State& state) {
+  const int level = int(state.range(0));
   auto e = levelEngine();
-  startLevel(*e, 0, 250);
+  startLevel(*e, 0, level);
   auto drive = [&] {
     for (auto* v : e->world().findObjectsOfType<tr::VehicleController>()) v->autopilot = true;
   };
   drive();
   for (auto _ : state) {
-    e->frame(0.02);
+    drivingFrame(*e);
     if (tr::GameSession::current().levelComplete) {
       state.PauseTiming();
-      startLevel(*e, 0, 250);
+      startLevel(*e, 0, level);
       drive();
       state.ResumeTiming();
     }
   }
+  state.counters["objects"] = double(e->world().objectCount());
+  state.counters["bodies"] = double(e->system<tr::PhysicsSystem>()->bodyCount());
 }
-BENCHMARK(BM_LevelFrame_Driving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame_Driving)->Arg(250)->Arg(1)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 // The run clock's recording and the ghost car's replay, per level frame:
 // the two calls the engine makes of them each frame, on a running level of

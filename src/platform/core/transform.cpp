@@ -46,6 +46,10 @@ void Transform::setRotation(Quat q) {
 
 void Transform::markChanged() {
   ++stamp_;
+  if (watchArmed_) {
+    watchArmed_ = false;
+    watcher_->transformChanged(*owner_);
+  }
   for (const ObjectRef& c : owner_->children())
     if (GameObject* child = c.get()) child->transform().markChanged();
 }

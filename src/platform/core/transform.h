@@ -2,6 +2,8 @@
 // relative to the parent, world-space views derived from them, and a change
 // stamp that moves whenever the world pose may have changed (a write to it,
 // to an ancestor, or a new parent), so followers can skip unchanged ones.
+// A watcher hears of those changes as they happen, so what follows a few
+// moving objects among many standing ones looks at the moving ones only.
 #pragma once
 #include "platform/core/math.h"
 
@@ -9,9 +11,23 @@ namespace tr {
 
 class GameObject;
 
+// Told that a watched transform's world pose may have changed: once, at the
+// first change after the watch began or was re-armed, however many writes
+// follow. The watcher keeps its own list of what to look at, and re-arms
+// each transform once it has looked.
+class TransformWatcher {
+ public:
+  virtual void transformChanged(GameObject& object) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
   Vec3 localPosition() const { return pos_; }
   Quat localRotation() const { return rot_; }
@@ -60,6 +76,16 @@ class Transform {
   // Moves the stamp of this transform and of every descendant.
   void markChanged();
 
+  // One watcher per transform (null stops the watch); setting one arms it.
+  // The watcher must outlive the watch or end it.
+  void setWatcher(TransformWatcher* w) {
+    watcher_ = w;
+    watchArmed_ = w != nullptr;
+  }
+  TransformWatcher* watcher() const { return watcher_; }
+  // The next change is told again.
+  void rearmWatcher() { watchArmed_ = watcher_ != nullptr; }
+
  private:
   template <class V>
   void assign(V& field, const V& value) {
@@ -68,6 +94,8 @@ class Transform {
     if (!same) markChanged();
   }
   GameObject* owner_;
+  TransformWatcher* watcher_ = nullptr;
+  bool watchArmed_ = false;
   uint64_t stamp_ = 1;
   Vec3 pos_{0};
   Quat rot_{1, 0, 0, 0};

@@ -32,6 +32,16 @@ void MeshCollider::awake() {
       }
 }
 
+void MeshCollider::setMesh(std::shared_ptr<Mesh> m) {
+  sharedMesh = std::move(m);
+  refresh();
+}
+
+void MeshCollider::refresh() {
+  shapeDirty = true;
+  if (auto* b = PhysicsBridge::current()) b->colliderReshaped(*this);
+}
+
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) {
   reflectBase(t);
   t.field("sharedMesh", &MeshCollider::sharedMesh);

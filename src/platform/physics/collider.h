@@ -74,11 +74,8 @@ class MeshCollider : public Collider {
  public:
   TR_COMPONENT(MeshCollider)
   std::shared_ptr<Mesh> sharedMesh;
-  void setMesh(std::shared_ptr<Mesh> m) {
-    sharedMesh = std::move(m);
-    shapeDirty = true;
-  }
-  void refresh() { shapeDirty = true; }
+  void setMesh(std::shared_ptr<Mesh> m);
+  void refresh();
   void awake() override;
   static void reflect(TypeBuilder<MeshCollider>& t);
 };

@@ -27,6 +27,7 @@ class PhysicsBridge {
   virtual void addImpulse(RigidBody&, Vec3) = 0;
   virtual void colliderChanged(Collider&) = 0;  // enabled, disabled, trigger switch
   virtual void colliderDestroyed(Collider&) = 0;
+  virtual void colliderReshaped(Collider&) {}  // its mesh was set or refreshed
   virtual void vehicleRecover(VehicleController&) = 0;
   virtual bool lineCast(Vec3 from, Vec3 to, LineHit* hit) = 0;
 

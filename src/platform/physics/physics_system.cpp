@@ -64,6 +64,35 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) { Phys
 
 PhysicsSystem::~PhysicsSystem() {
   if (PhysicsBridge::current() == this) PhysicsBridge::setCurrent(nullptr);
+  // Objects that outlive the system stop telling it of their moves.
+  for (auto& [object, ids] : followers_)
+    if (GameObject* o = ObjectRef(object).get(); o && o->transform().watcher() == this) o->transform().setWatcher(nullptr);
+}
+
+void PhysicsSystem::transformChanged(GameObject& object) { moved_.push_back(object.handleId()); }
+
+void PhysicsSystem::addRecord(uint32_t id, const Record& r) {
+  bodies_[id] = r;
+  if (r.kind == Kind::Dynamic) dynamic_.push_back(id);
+  if (GameObject* o = r.object.get()) {
+    followers_[r.object.id()].push_back(id);
+    o->transform().setWatcher(this);
+  }
+}
+
+void PhysicsSystem::eraseRecord(uint32_t id) {
+  auto it = bodies_.find(id);
+  if (it == bodies_.end()) return;
+  const Record& r = it->second;
+  if (r.kind == Kind::Dynamic) std::erase(dynamic_, id);
+  if (auto f = followers_.find(r.object.id()); f != followers_.end()) {
+    std::erase(f->second, id);
+    if (f->second.empty()) {
+      if (GameObject* o = r.object.get(); o && o->transform().watcher() == this) o->transform().setWatcher(nullptr);
+      followers_.erase(f);
+    }
+  }
+  bodies_.erase(it);
 }
 
 Quat PhysicsSystem::bodyRotation(const Record& r, Quat q) const { return r.vehicle ? q * kFlip : q; }
@@ -118,6 +147,14 @@ void PhysicsSystem::colliderChanged(Collider& c) {
   dirtyColliders_.push_back(&c);
 }
 
+void PhysicsSystem::colliderReshaped(Collider& c) {
+  // A static body is built again from the new shape; a dynamic body's
+  // colliders are read when the body is built.
+  if (auto it = bodies_.find(c.bodyId); it != bodies_.end() && it->second.kind == Kind::Static &&
+                                        it->second.collider.get() == &c)
+    dirtyColliders_.push_back(&c);
+}
+
 void PhysicsSystem::colliderDestroyed(Collider& c) {
   if (c.bodyId && bodies_.count(c.bodyId) && bodies_[c.bodyId].kind != Kind::Dynamic) removeBody(c.bodyId);
   if (RigidBody* rb = c.attachedRigidBody()) dirtyBodies_.push_back(rb);
@@ -150,8 +187,7 @@ void PhysicsSystem::removeBody(uint32_t id) {
     return true;
   });
   world_->removeBody(id);
-  if (auto it = bodies_.find(id); it != bodies_.end() && it->second.kind == Kind::Dynamic) std::erase(dynamic_, id);
-  bodies_.erase(id);
+  eraseRecord(id);
 }
 
 void PhysicsSystem::buildStatic(Collider& c) {
@@ -168,20 +204,19 @@ void PhysicsSystem::buildStatic(Collider& c) {
     return;
   }
   c.bodyId = id;
-  bodies_[id] = Record{Kind::Static, &c, {}, c.gameObject().ref(), d.position, d.rotation, false};
+  addRecord(id, Record{Kind::Static, &c, {}, c.gameObject().ref(), d.position, d.rotation, false});
 }
 
 void PhysicsSystem::rebuild(RigidBody& rb) {
   removeBody(rb.bodyId);
   rb.bodyId = 0;
   // triggers riding on this body
-  for (auto it = bodies_.begin(); it != bodies_.end();) {
-    if (it->second.kind == Kind::AttachedTrigger && it->second.body.get() == &rb) {
-      world_->removeBody(it->first);
-      it = bodies_.erase(it);
-    } else {
-      ++it;
-    }
+  std::vector<uint32_t> riders;
+  for (auto& [id, r] : bodies_)
+    if (r.kind == Kind::AttachedTrigger && r.body.get() == &rb) riders.push_back(id);
+  for (uint32_t id : riders) {
+    world_->removeBody(id);
+    eraseRecord(id);
   }
   if (!rb.isActiveAndEnabled()) return;
   GameObject& o = rb.gameObject();
@@ -216,8 +251,7 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
   rb.bodyId = id;
   rec.collider = solids.empty() ? Ref<Collider>() : Ref<Collider>(solids[0]);
   for (Collider* c : solids) c->bodyId = id;
-  bodies_[id] = rec;
-  dynamic_.push_back(id);
+  addRecord(id, rec);
   if (vc) {
     Car car;
     car.controller = vc;
@@ -241,7 +275,7 @@ void PhysicsSystem::rebuild(RigidBody& rb) {
     uint32_t tid = world_->addBody(t);
     if (!tid) continue;
     c->bodyId = tid;
-    bodies_[tid] = Record{Kind::AttachedTrigger, c, &rb, c->gameObject().ref(), t.position, t.rotation, false};
+    addRecord(tid, Record{Kind::AttachedTrigger, c, &rb, c->gameObject().ref(), t.position, t.rotation, false});
   }
 }
 
@@ -284,31 +318,39 @@ void PhysicsSystem::sync() {
         removeBody(id);
       else {
         world_->removeBody(id);
-        bodies_.erase(id);
+        eraseRecord(id);
       }
     }
   }
 }
 
+// Most bodies stand still: only the objects whose transform chain changed
+// since the last push are looked at, in the order they changed.
 void PhysicsSystem::pushPoses() {
-  std::vector<Collider*> reshaped;
-  for (auto& [id, r] : bodies_) {
-    GameObject* o = r.object.get();
+  movedScratch_.clear();
+  movedScratch_.swap(moved_);
+  lastPush_ = {};
+  for (HandleId object : movedScratch_) {
+    GameObject* o = ObjectRef(object).get();
     if (!o) continue;
-    if (r.kind == Kind::Static)
-      if (Collider* c = r.collider.get(); c && c->shapeDirty) reshaped.push_back(c);
-    // Most bodies stand still: only a changed transform chain is looked at.
+    o->transform().rearmWatcher();
+    auto f = followers_.find(object);
+    if (f == followers_.end()) continue;
+    ++lastPush_.objects;
     const uint64_t stamp = o->transform().changeStamp();
-    if (stamp == r.poseStamp) continue;
-    r.poseStamp = stamp;
-    Vec3 p = o->transform().position();
-    Quat q = o->transform().rotation();
-    if (samePose(p, q, r.lastPos, r.lastRot)) continue;
-    world_->setPose(id, bodyPosition(r, p, q), bodyRotation(r, q));
-    r.lastPos = p;
-    r.lastRot = q;
+    for (uint32_t id : f->second) {
+      Record& r = bodies_.at(id);
+      if (stamp == r.poseStamp) continue;
+      r.poseStamp = stamp;
+      Vec3 p = o->transform().position();
+      Quat q = o->transform().rotation();
+      if (samePose(p, q, r.lastPos, r.lastRot)) continue;
+      world_->setPose(id, bodyPosition(r, p, q), bodyRotation(r, q));
+      ++lastPush_.bodies;
+      r.lastPos = p;
+      r.lastRot = q;
+    }
   }
-  for (Collider* c : reshaped) dirtyColliders_.push_back(c);
 }
 
 void PhysicsSystem::pullPoses() {

@@ -5,7 +5,9 @@
 // those on the collider's object and those on the object that carries its
 // rigid body. Cars (objects with a VehicleController) run on the standard
 // raycast car; the input their source wrote becomes forces here, and the
-// wheel meshes follow the suspension.
+// wheel meshes follow the suspension. Each step looks only at what moved:
+// the objects whose transforms changed since the last step (it watches the
+// transform of every object a body follows) and the dynamic bodies.
 #pragma once
 #include <memory>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics_bridge.h"
 
 namespace tr {
@@ -21,7 +24,7 @@ namespace tr {
 class PhysicsWorld;
 class GameObject;
 
-class PhysicsSystem : public EngineSystem, public PhysicsBridge {
+class PhysicsSystem : public EngineSystem, public PhysicsBridge, public TransformWatcher {
  public:
   PhysicsSystem();
   ~PhysicsSystem() override;
@@ -30,6 +33,17 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
 
   PhysicsWorld& world() { return *world_; }
   size_t bodyCount() const { return bodies_.size(); }
+  // How many objects bodies follow, and how many of them moved since the
+  // last step: what the next step looks at.
+  size_t followedCount() const { return followers_.size(); }
+  size_t movedCount() const { return moved_.size(); }
+  // What the last step's push of poses looked at: the moved objects it
+  // found, and the bodies whose pose it set.
+  struct PushCounts {
+    size_t objects = 0;
+    size_t bodies = 0;
+  };
+  PushCounts lastPush() const { return lastPush_; }
 
   // PhysicsBridge
   void bodyChanged(RigidBody&) override;
@@ -42,6 +56,10 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
   void colliderDestroyed(Collider&) override;
   void vehicleRecover(VehicleController&) override;
   bool lineCast(Vec3 from, Vec3 to, LineHit* hit) override;
+  void colliderReshaped(Collider&) override;
+
+  // TransformWatcher
+  void transformChanged(GameObject& object) override;
 
  private:
   enum class Kind { Static, Dynamic, AttachedTrigger };
@@ -64,6 +82,10 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
     float lastSpeedValue = 0;
   };
 
+  // Every record enters and leaves through these, which keep the lists of
+  // dynamic bodies and of followed objects.
+  void addRecord(uint32_t id, const Record& r);
+  void eraseRecord(uint32_t id);
   void sync();
   void rebuild(RigidBody& rb);
   void buildStatic(Collider& c);
@@ -83,6 +105,13 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge {
   // The dynamic bodies' ids, so pulling poses walks what moves, not every
   // static body of the level.
   std::vector<uint32_t> dynamic_;
+  // The bodies that follow each object's transform (an object may carry
+  // several colliders), and the followed objects whose transforms changed
+  // since the last push (their handles read empty once destroyed).
+  std::unordered_map<HandleId, std::vector<uint32_t>> followers_;
+  std::vector<HandleId> moved_;
+  std::vector<HandleId> movedScratch_;
+  PushCounts lastPush_;
   std::vector<Ref<RigidBody>> dirtyBodies_;
   std::vector<Ref<Collider>> dirtyColliders_;
   std::vector<Car> cars_;

@@ -57,10 +57,22 @@ void filterFor(const BodyRecord& b, int& group, int& mask) {
 
 // ---- Impl -------------------------------------------------------------------
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+void StepWorld::updateAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
+}
+
 PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Only awake bodies need fresh AABBs each step; static ones move only by
-  // setPose, which updates theirs at once. Saves a pass over all scenery.
+  // setPose, which updates theirs at once (StepWorld skips them).
   world.setForceUpdateAllAabbs(false);
   broadphase.m_deferedcollide = true;
 }

@@ -15,14 +15,25 @@
 
 namespace tr {
 
+// Bullet's world, refreshing in each step only the bounds of the bodies
+// that move by themselves (dynamic ones) or are told to (kinematic ones).
+// Static bodies, the level's scenery and its triggers, move only by
+// setPose, which refreshes theirs at once; left alone, they settle in the
+// broadphase's tree of resting things, which the step barely looks at.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct PhysicsWorld::Impl {
   // Bullet objects in construction order; destroyed in reverse after the
   // destructor has taken every body and vehicle out of the world.
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
 
   ShapeCache shapes;
   SlotMap<BodyRecord> bodies;
@@ -52,6 +63,11 @@ struct PhysicsWorld::Impl {
   void prepareVehicles(float dt);
 
   static std::string describe(BodyId id, uint64_t user);
+  // Bullet's pools of contact manifolds and pair algorithms, sized for a
+  // level's few touching pairs rather than its default 4,096 of each
+  // (4.4 MiB, every page written when the pool is made). Beyond the pool
+  // Bullet takes each one from the heap, so nothing is refused.
+  static btDefaultCollisionConstructionInfo poolSizes();
 };
 
 }  // namespace tr
