@@ -7,6 +7,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/mesh_chunks.h"
 #include "platform/gfx/mesh_data.h"
+#include "platform/gfx/mesh_join.h"
 #include "platform/render/camera.h"
 #include "platform/mesh/mesh.h"
 #include "platform/render/texture.h"
@@ -65,7 +66,11 @@ const std::vector<MeshHandle>& GpuResources::meshParts(const std::shared_ptr<Mes
       Log::error(kLog, "mesh " + label(m->name) + " cannot be drawn: " + problem);
       release();
     } else {
-      std::vector<MeshChunk> chunks = splitMesh(data, kChunkTriangles);
+      // A big ground flat along its rows is drawn as a few long quads (the
+      // same surface); what remains big is cut into pieces culled apart.
+      MeshData joined;
+      const bool big = data.indices.size() / 3 > kChunkTriangles;
+      std::vector<MeshChunk> chunks = splitMesh(big && joinFlatCells(data, joined) ? joined : data, kChunkTriangles);
       if (chunks.size() == e.parts.size()) {
         // Same cut: each upload is refreshed in place and keeps its handle.
         for (size_t i = 0; i < chunks.size(); ++i) device_.updateMesh(e.parts[i], chunks[i].near);
