@@ -58,6 +58,7 @@ const std::vector<MeshHandle>& GpuResources::meshParts(const std::shared_ptr<Mes
   if (!fresh && e.version == m->version) return e.parts;
   e.asset = m;
   e.version = m->version;
+  ++changes_;
   if (m->vertices.empty()) {
     release();  // not filled in yet: nothing to draw, nothing wrong
   } else {
@@ -99,6 +100,7 @@ TextureHandle GpuResources::texture(const std::shared_ptr<Texture>& t) {
   t->decode();  // a named picture's pixels, on its first draw
   e.asset = t;
   e.version = t->version;
+  ++changes_;
   const bool valid = t->width > 0 && t->height > 0 && t->rgba.size() == size_t(t->width) * size_t(t->height) * 4;
   if (!valid) {
     Log::error(kLog, "texture " + label(t->name) + " (" + std::to_string(t->width) + "x" + std::to_string(t->height) +
@@ -130,6 +132,7 @@ TargetHandle GpuResources::target(const std::shared_ptr<RenderTarget>& t) {
   // Unchanged (or refused before at this size): no new attempt every frame.
   if (!fresh && e.asset.lock() && e.width == t->width && e.height == t->height && e.depth == depth) return e.handle;
   e.asset = t;
+  ++changes_;
   device_.destroyTarget(e.handle);
   e.width = t->width;
   e.height = t->height;
@@ -162,22 +165,26 @@ TextureHandle GpuResources::fontAtlas(FontAtlas& atlas) {
     e.height = h;
   }
   e.version = atlas.version();
+  ++changes_;
   return e.handle;
 }
 
 void GpuResources::sweep() {
   std::erase_if(meshes_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
+    ++changes_;
     for (uint32_t h : kv.second.parts) device_.destroyMesh(h);
     return true;
   });
   std::erase_if(textures_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
+    ++changes_;
     device_.destroyTexture(kv.second.handle);
     return true;
   });
   std::erase_if(targets_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
+    ++changes_;
     device_.destroyTarget(kv.second.handle);
     return true;
   });

@@ -52,6 +52,9 @@ class GpuResources {
 
   // Releases uploads whose asset was destroyed. Cheap; call once a frame.
   void sweep();
+  // Counts every upload, refresh and release: when it has not moved, the
+  // same handles still show the same pixels.
+  uint64_t changes() const { return changes_; }
 
   size_t meshCount() const { return meshes_.size(); }
   size_t textureCount() const { return textures_.size(); }
@@ -72,6 +75,7 @@ class GpuResources {
   }
 
   GfxDevice& device_;
+  uint64_t changes_ = 0;
   const std::vector<MeshHandle> noParts_;
   std::unordered_map<const Mesh*, Entry<Mesh>> meshes_;
   std::unordered_map<const Texture*, Entry<Texture>> textures_;
