@@ -62,6 +62,17 @@ TEST_F(UnchangedFrameTest, AnUnchangedScreenIsNotDrawnAgainAndKeepsItsPicture) {
   EXPECT_TRUE(near(centre(), kRed * (kAmbient + kLight))) << "the last frame drawn is what shows";
 }
 
+TEST_F(UnchangedFrameTest, TheFrameTimeOverlayIsALiveReadoutDrawnEveryFrame) {
+  renderer->setOverlayVisible(true);
+  const uint64_t drawn = renderer->framesDrawn();
+  t.frames(4);
+  EXPECT_EQ(renderer->framesDrawn(), drawn + 4);
+  EXPECT_TRUE(near(centre(), kRed * (kAmbient + kLight))) << "the scene under it";
+  renderer->setOverlayVisible(false);
+  t.frames(3);
+  EXPECT_EQ(renderer->framesDrawn(), drawn + 5) << "once more without it, then idle";
+}
+
 struct ChangeCase {
   const char* name;
   std::function<void(UnchangedFrameBase&)> prepare;  // may be empty; drawn before the count starts

@@ -105,8 +105,10 @@ void RenderSystem::render() {
       return;
     }
     redrawNeeded_ = false;
+    drawCollected(probe_);
+  } else {
+    drawFrame(true);
   }
-  drawFrame(true);
   lastFrameFresh_ = keepFrames_ && readScreen();
   window_->swap();
   device_->endFrame();
@@ -143,14 +145,35 @@ bool RenderSystem::showsTheShownFrame() {
     }
   }
   // The overlay is a live readout: a frame with it is never the same.
+  p.overlay = overlay_;
   if (overlay_) return false;
   const FrameLists& s = shown_;
-  if (p.screen != s.screen || p.count != s.count || gpu_->changes() != s.uploads || !(p.ui == s.ui)) return false;
+  if (s.overlay || p.screen != s.screen || p.count != s.count || gpu_->changes() != s.uploads || !(p.ui == s.ui)) return false;
   for (size_t i = 0; i < p.count; ++i) {
     const CameraView &a = p.views[i], &b = s.views[i];
     if (a.camera != b.camera || a.target != b.target || a.viewport != b.viewport || !(a.scene == b.scene)) return false;
   }
   return true;
+}
+
+void RenderSystem::drawCollected(const FrameLists& lists) {
+  device_->beginFrame(lists.screen.x, lists.screen.y);
+  const bool onScreen = lists.screen.x > 0 && lists.screen.y > 0;
+  if (onScreen) device_->clear(0, glm::vec4(0, 0, 0, 1));
+  World* world = World::current();
+  for (size_t i = 0; i < lists.count; ++i) {
+    const CameraView& v = lists.views[i];
+    device_->renderScene(v.scene, v.target, v.viewport);
+    if (world) world->runPostRender(v.camera->gameObject());
+  }
+  if (onScreen && overlay_) {
+    ui_ = lists.ui;
+    drawOverlay(ui_);  // counts this frame's scene draws, so drawn last
+    device_->renderUi(ui_, 0, lists.screen.x, lists.screen.y);
+  } else if (onScreen) {
+    device_->renderUi(lists.ui, 0, lists.screen.x, lists.screen.y);
+  }
+  lastStats_ = device_->stats();
 }
 
 void RenderSystem::drawFrame(bool postRender) {

@@ -120,7 +120,11 @@ class RenderSystem : public EngineSystem, public RenderBridge {
     size_t count = 0;
     UiDraw ui;
     uint64_t uploads = 0;
+    bool overlay = false;  // the frame-time overlay over the UI
   };
+  // Draws the lists collected by showsTheShownFrame, running the cameras'
+  // after-render moments.
+  void drawCollected(const FrameLists& lists);
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<GfxDevice> device_;
