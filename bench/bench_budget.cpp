@@ -79,6 +79,7 @@ tr::RenderSystem* addWindow(tr::Engine& e, bool capFrameRate, std::string* why) 
   tr::RenderWindowOptions w;
   w.hidden = true;
   w.capFrameRate = capFrameRate;
+  w.skipUnchangedFrames = capFrameRate;  // as the game runs its window
   auto renderer = tr::RenderSystem::open(w, why);
   if (!renderer) return nullptr;
   tr::RenderSystem* r = renderer.get();
@@ -160,18 +161,21 @@ void BM_IdleMenu_CpuShare(benchmark::State& state) {
   for (auto _ : state) {
     auto e = engine(false);
     std::string why;
-    if (!addWindow(*e, true, &why)) {
+    tr::RenderSystem* r = addWindow(*e, true, &why);
+    if (!r) {
       state.SkipWithError(("no GL context: " + why).c_str());
       return;
     }
     e->scenes().loadNow(e->scenes().buildIndexOf("MainMenu"));
     e->runFrames(30);  // settled
+    const uint64_t drawn0 = r->framesDrawn();
     const double cpu0 = processCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     e->runFrames(120);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     state.counters["cores"] = (processCpuSeconds() - cpu0) / wall;
     state.counters["fps"] = 120 / wall;
+    state.counters["drawn_per_s"] = double(r->framesDrawn() - drawn0) / wall;
   }
 }
 BENCHMARK(BM_IdleMenu_CpuShare)->Iterations(1)->Unit(benchmark::kSecond);

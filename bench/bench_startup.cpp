@@ -2,13 +2,16 @@
 // prefab library, physics world and shape cache empty), the level scene
 // with level 500 of mode 0 generated, copied and set up, and its first
 // step. Start to first frame: the engine and the window renderer opened on
-// the off-screen driver as the game opens them, the start-up scene loaded
-// and its first frame drawn and finished (argument 1: and a PNG screenshot
-// of it written).
+// the off-screen driver as the game opens them (with a program cache in a
+// fresh folder, so the first iteration fills it and the others start as a
+// player's second start does), the start-up scene loaded and its first
+// frame drawn and finished (argument 1: and a PNG screenshot of it written).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -62,7 +65,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   tr::Log::setStderrLevel(tr::LogLevel::Error);
   const bool screenshot = state.range(0) != 0;
-  const std::string shot = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/tr-bench-shot.png";
+  const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  const std::string shot = tmp + "/tr-bench-shot.png";
+  const std::string programs = tmp + "/tr-bench-programs-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::remove_all(programs, ec);
   for (auto _ : state) {
     tr::EngineOptions o;
     o.headless = false;
@@ -78,6 +85,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     tr::RenderWindowOptions w;
     w.hidden = true;
     w.keepFrames = screenshot;
+    w.programCacheDir = programs;
     auto renderer = tr::RenderSystem::open(w, &err);
     if (!renderer) {
       state.SkipWithError(("no GL context: " + err).c_str());
@@ -103,6 +111,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (screenshot) std::remove(shot.c_str());
+  std::filesystem::remove_all(programs, ec);
 }
 BENCHMARK(BM_StartToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

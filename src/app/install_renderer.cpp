@@ -31,6 +31,9 @@ bool installRenderer(Engine& engine, const CliOptions& options, std::string* why
   w.keepFrames = options.screenshot.has_value();
   // A screenshot run is a tool, not play: it renders as fast as it can.
   w.capFrameRate = !options.screenshot.has_value();
+  // A screen that shows what it showed is not drawn again (an idle menu
+  // costs no software rasterising and little battery).
+  w.skipUnchangedFrames = !options.screenshot.has_value();
   // No data directory, no cache (never a "/programs" at the root).
   if (!engine.dataDir().empty()) w.programCacheDir = engine.dataDir() + "/programs";
   auto renderer = RenderSystem::open(w, &reason);

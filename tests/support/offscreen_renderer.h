@@ -10,8 +10,11 @@
 namespace tr::test {
 
 // Null, with the reason in *why, when no GL context can be made here.
+// skipUnchanged: leave out frames that show what the screen shows, as the
+// game does (RenderWindowOptions::skipUnchangedFrames).
 inline std::unique_ptr<RenderSystem> openOffscreenRenderer(int width, int height, std::string* why,
-                                                           GlFlavor flavor = GlFlavor::Desktop) {
+                                                           GlFlavor flavor = GlFlavor::Desktop,
+                                                           bool skipUnchanged = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);  // keeps an explicit choice
   RenderWindowOptions o;
   o.title = "render-test";
@@ -21,6 +24,7 @@ inline std::unique_ptr<RenderSystem> openOffscreenRenderer(int width, int height
   o.hidden = true;
   o.keepFrames = true;
   o.flavor = flavor;
+  o.skipUnchangedFrames = skipUnchanged;
   return RenderSystem::open(o, why);
 }
 

@@ -5,7 +5,8 @@
 
 namespace tr {
 
-void DrawBatcher::build(const SceneDraw& scene, const MeshLookup& lookup) {
+void DrawBatcher::build(const SceneDraw& scene, const MeshLookup& lookup, const ShapeLookup& shapes) {
+  fits_.clear();
   opaque_.clear();
   blended_.clear();
   instances_.clear();
@@ -28,7 +29,17 @@ void DrawBatcher::build(const SceneDraw& scene, const MeshLookup& lookup) {
     }
     const glm::vec3 d = world.center - scene.cameraPos;
     const bool modelMirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
-    const Entry entry{(uint64_t(item.mesh) << 32) | item.texture, glm::dot(d, d), i, modelMirrored != viewMirrored};
+    MeshHandle drawn = item.mesh;
+    uint32_t fit = kNoFit;
+    if (shapes) {
+      glm::mat4 m;
+      drawn = shapes(item.mesh, &m);
+      if (drawn != item.mesh) {
+        fit = uint32_t(fits_.size());
+        fits_.push_back(item.model * m);
+      }
+    }
+    const Entry entry{(uint64_t(drawn) << 32) | item.texture, glm::dot(d, d), i, fit, modelMirrored != viewMirrored};
     (item.color.a < 1.0f ? blended_ : opaque_).push_back(entry);
   }
 
@@ -49,7 +60,7 @@ void DrawBatcher::emit(const SceneDraw& scene, const std::vector<Entry>& entries
     const DrawItem& item = scene.items[entries[i].item];
     if (i == 0 || entries[i].key != entries[i - 1].key || entries[i].mirrored != entries[i - 1].mirrored) {
       DrawBatch batch;
-      batch.mesh = item.mesh;
+      batch.mesh = MeshHandle(entries[i].key >> 32);
       batch.texture = item.texture;
       batch.frontClockwise = entries[i].mirrored;
       batch.firstInstance = static_cast<uint32_t>(instances_.size());
@@ -59,11 +70,12 @@ void DrawBatcher::emit(const SceneDraw& scene, const std::vector<Entry>& entries
     ++batches_.back().instanceCount;
     // A collapsed (zero-scale) item has no inverse; its normals no longer
     // matter, so the plain matrix avoids NaNs.
-    const glm::mat3 linear(item.model);
+    const glm::mat4& model = entries[i].fit == kNoFit ? item.model : fits_[entries[i].fit];
+    const glm::mat3 linear(model);
     const glm::mat3 normalMatrix =
         std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     InstanceData data;
-    data.model = item.model;
+    data.model = model;
     data.normal0 = normalMatrix[0];
     data.normal1 = normalMatrix[1];
     data.normal2 = normalMatrix[2];

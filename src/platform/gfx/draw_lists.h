@@ -1,6 +1,8 @@
 // What the engine hands the renderer each frame: a scene (camera, sky, light,
 // fog, mesh items, particles) and a UI layer (screen-space quads). These are
-// plain values; the renderer keeps nothing from them between calls.
+// plain values; the renderer keeps nothing from them between calls. They
+// compare equal when they would draw the same pixels from the same uploads,
+// which is how the window tells an unchanged frame.
 #pragma once
 #include <vector>
 
@@ -19,6 +21,7 @@ struct DrawItem {
   glm::vec4 color{1.0f};
   TextureHandle texture = 0;  // 0 = plain colour; sampled with the mesh uvs
   bool unlit = false;         // ignores light (lamps, sky props); fog still applies
+  bool operator==(const DrawItem&) const = default;
 };
 
 // A camera-facing square of `size` world units centred on `position`; drawn
@@ -27,6 +30,7 @@ struct ParticleDraw {
   glm::vec3 position{0.0f};
   float size = 1.0f;
   glm::vec4 color{1.0f};
+  bool operator==(const ParticleDraw&) const = default;
 };
 
 enum class FogMode { None, Linear, Exponential };
@@ -62,6 +66,7 @@ struct SceneDraw {
 
   std::vector<DrawItem> items;
   std::vector<ParticleDraw> particles;
+  bool operator==(const SceneDraw&) const = default;
 };
 
 // A screen-space quad, in pixels with y down from the top-left of the target.
@@ -77,11 +82,13 @@ struct UiQuad {
   // Scissor rect x0,y0,x1,y1 in the same pixels. All zero = no clipping; any
   // other rect clips, and one with no area hides the quad.
   glm::vec4 clip{0.0f};
+  bool operator==(const UiQuad&) const = default;
 };
 
 // Drawn in order (painter's), alpha-blended, no depth.
 struct UiDraw {
   std::vector<UiQuad> quads;
+  bool operator==(const UiDraw&) const = default;
 };
 
 // Counts since the last beginFrame, for the frame overlay and tests.

@@ -190,10 +190,13 @@ void GfxDevice::renderScene(const SceneDraw& scene, TargetHandle target, glm::iv
   gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   stats_.itemsSubmitted += static_cast<uint32_t>(scene.items.size());
-  batcher_.build(scene, [this](MeshHandle mesh) -> const BoundingSphere* {
-    const GpuMesh* m = meshes_->find(mesh);
-    return m ? &m->sphere : nullptr;
-  });
+  batcher_.build(
+      scene,
+      [this](MeshHandle mesh) -> const BoundingSphere* {
+        const GpuMesh* m = meshes_->find(mesh);
+        return m ? &m->sphere : nullptr;
+      },
+      [this](MeshHandle mesh, glm::mat4* fit) { return meshes_->shapes().drawnAs(mesh, fit); });
   stats_.itemsCulled += batcher_.culled();
   stats_.itemsSkipped += batcher_.skipped();
   if (batcher_.skipped() > 0) {

@@ -54,8 +54,8 @@ MeshHandle MeshStore::create(const MeshData& data) {
   gl_.EnableVertexAttribArray(kAttrUv);
   gl_.VertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   gl_.BindVertexArray(0);
-  upload(mesh, data);
   const MeshHandle handle = next_++;
+  upload(handle, mesh, data);
   meshes_.emplace(handle, mesh);
   return handle;
 }
@@ -71,11 +71,11 @@ bool MeshStore::update(MeshHandle handle, const MeshData& data) {
     Log::error(kLog, "mesh " + std::to_string(handle) + " kept as it was: " + problem);
     return false;
   }
-  upload(it->second, data);
+  upload(handle, it->second, data);
   return true;
 }
 
-void MeshStore::upload(GpuMesh& mesh, const MeshData& data) {
+void MeshStore::upload(MeshHandle handle, GpuMesh& mesh, const MeshData& data) {
   const size_t count = data.positions.size();
   MeshData withNormals;
   const std::vector<glm::vec3>* normals = &data.normals;
@@ -105,6 +105,12 @@ void MeshStore::upload(GpuMesh& mesh, const MeshData& data) {
   mesh.indexCount = static_cast<GLsizei>(data.indices.size());
   boundsOf(data, &mesh.boundsMin, &mesh.boundsMax);
   mesh.sphere = sphereAroundBox(mesh.boundsMin, mesh.boundsMax);
+  if (normals == &data.normals) {
+    shapes_.file(handle, data);
+  } else {
+    withNormals.uvs = data.uvs;
+    shapes_.file(handle, withNormals);
+  }
 }
 
 void MeshStore::destroy(MeshHandle handle) {
@@ -114,6 +120,7 @@ void MeshStore::destroy(MeshHandle handle) {
   gl_.DeleteBuffers(1, &it->second.vbo);
   gl_.DeleteBuffers(1, &it->second.ibo);
   meshes_.erase(it);
+  shapes_.remove(handle);
 }
 
 const GpuMesh* MeshStore::find(MeshHandle handle) const {

@@ -1,5 +1,6 @@
 // GPU copies of meshes: one vertex array per mesh (interleaved position,
-// normal, uv; 32-bit indices) plus the bounds used for culling.
+// normal, uv; 32-bit indices) plus the bounds used for culling, and which
+// meshes are one shape at different sizes (mesh_shapes.h).
 #pragma once
 #include <cstdint>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "platform/gfx/gfx_handles.h"
 #include "platform/gfx/gl_api.h"
 #include "platform/gfx/mesh_data.h"
+#include "platform/gfx/mesh_shapes.h"
 
 namespace tr {
 
@@ -37,12 +39,14 @@ class MeshStore {
   void destroy(MeshHandle handle);
   const GpuMesh* find(MeshHandle handle) const;
   size_t size() const { return meshes_.size(); }
+  const MeshShapes& shapes() const { return shapes_; }
 
  private:
-  void upload(GpuMesh& mesh, const MeshData& data);
+  void upload(MeshHandle handle, GpuMesh& mesh, const MeshData& data);
 
   const GlApi& gl_;
   std::unordered_map<MeshHandle, GpuMesh> meshes_;
+  MeshShapes shapes_;
   MeshHandle next_ = 1;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/gfx/texture_store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,34 @@ constexpr const char* kLog = "GfxDevice@textures";
 GLenum externalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
 GLint internalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8; }
 size_t bytesPerPixel(TextureFormat f) { return f == TextureFormat::R8 ? 1 : 4; }
+
+// Uploads the smaller levels of a mipmapped texture whose level 0 holds
+// `pixels`, each the 2x2 box average of the one above. Built here rather
+// than by glGenerateMipmap: a software GL draws that with a blit shader it
+// compiles first in every new context (a third of a window's start).
+void uploadSmallerLevels(const GlApi& gl, int width, int height, const uint8_t* pixels, size_t channels) {
+  std::vector<uint8_t> above(pixels, pixels + size_t(width) * size_t(height) * channels), below;
+  for (GLint level = 1; width > 1 || height > 1; ++level) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    below.resize(size_t(w) * size_t(h) * channels);
+    for (int y = 0; y < h; ++y) {
+      const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+        for (size_t c = 0; c < channels; ++c) {
+          auto at = [&](int px, int py) { return unsigned(above[(size_t(py) * size_t(width) + size_t(px)) * channels + c]); };
+          below[(size_t(y) * size_t(w) + size_t(x)) * channels + c] =
+              uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    }
+    gl.TexImage2D(GL_TEXTURE_2D, level, channels == 1 ? GL_R8 : GL_RGBA8, w, h, 0, channels == 1 ? GL_RED : GL_RGBA,
+                  GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    width = w;
+    height = h;
+  }
+}
 
 }  // namespace
 
@@ -52,7 +81,7 @@ TextureHandle TextureStore::create(int width, int height, const uint8_t* pixels,
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  if (texture.params.mipmaps) gl_.GenerateMipmap(GL_TEXTURE_2D);
+  if (texture.params.mipmaps) uploadSmallerLevels(gl_, width, height, pixels, bytesPerPixel(params.format));
   const TextureHandle handle = next_++;
   textures_.emplace(handle, texture);
   return handle;
@@ -79,7 +108,14 @@ bool TextureStore::update(TextureHandle handle, int x, int y, int width, int hei
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, externalFormat(t.params.format), GL_UNSIGNED_BYTE,
                     pixels);
-  if (t.params.mipmaps) gl_.GenerateMipmap(GL_TEXTURE_2D);
+  if (t.params.mipmaps) {
+    // The whole picture at once (what the renderer sends) builds the levels
+    // here; a part of it is left to the driver.
+    if (x == 0 && y == 0 && width == t.width && height == t.height)
+      uploadSmallerLevels(gl_, width, height, pixels, bytesPerPixel(t.params.format));
+    else
+      gl_.GenerateMipmap(GL_TEXTURE_2D);
+  }
   return true;
 }
 

@@ -22,6 +22,7 @@ class SdlInput {
   struct Result {
     bool quit = false;     // the window was closed (or the app asked to quit)
     bool resized = false;  // the drawable size may have changed
+    bool exposed = false;  // the window's pixels were lost or shown again: draw the frame anew
   };
 
   SdlInput() = default;

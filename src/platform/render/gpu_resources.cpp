@@ -7,6 +7,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/mesh_chunks.h"
 #include "platform/gfx/mesh_data.h"
+#include "platform/gfx/mesh_join.h"
 #include "platform/render/camera.h"
 #include "platform/mesh/mesh.h"
 #include "platform/render/texture.h"
@@ -57,6 +58,7 @@ const std::vector<MeshHandle>& GpuResources::meshParts(const std::shared_ptr<Mes
   if (!fresh && e.version == m->version) return e.parts;
   e.asset = m;
   e.version = m->version;
+  ++changes_;
   if (m->vertices.empty()) {
     release();  // not filled in yet: nothing to draw, nothing wrong
   } else {
@@ -65,7 +67,11 @@ const std::vector<MeshHandle>& GpuResources::meshParts(const std::shared_ptr<Mes
       Log::error(kLog, "mesh " + label(m->name) + " cannot be drawn: " + problem);
       release();
     } else {
-      std::vector<MeshChunk> chunks = splitMesh(data, kChunkTriangles);
+      // A big ground flat along its rows is drawn as a few long quads (the
+      // same surface); what remains big is cut into pieces culled apart.
+      MeshData joined;
+      const bool big = data.indices.size() / 3 > kChunkTriangles;
+      std::vector<MeshChunk> chunks = splitMesh(big && joinFlatCells(data, joined) ? joined : data, kChunkTriangles);
       if (chunks.size() == e.parts.size()) {
         // Same cut: each upload is refreshed in place and keeps its handle.
         for (size_t i = 0; i < chunks.size(); ++i) device_.updateMesh(e.parts[i], chunks[i].near);
@@ -94,6 +100,7 @@ TextureHandle GpuResources::texture(const std::shared_ptr<Texture>& t) {
   t->decode();  // a named picture's pixels, on its first draw
   e.asset = t;
   e.version = t->version;
+  ++changes_;
   const bool valid = t->width > 0 && t->height > 0 && t->rgba.size() == size_t(t->width) * size_t(t->height) * 4;
   if (!valid) {
     Log::error(kLog, "texture " + label(t->name) + " (" + std::to_string(t->width) + "x" + std::to_string(t->height) +
@@ -125,6 +132,7 @@ TargetHandle GpuResources::target(const std::shared_ptr<RenderTarget>& t) {
   // Unchanged (or refused before at this size): no new attempt every frame.
   if (!fresh && e.asset.lock() && e.width == t->width && e.height == t->height && e.depth == depth) return e.handle;
   e.asset = t;
+  ++changes_;
   device_.destroyTarget(e.handle);
   e.width = t->width;
   e.height = t->height;
@@ -157,22 +165,26 @@ TextureHandle GpuResources::fontAtlas(FontAtlas& atlas) {
     e.height = h;
   }
   e.version = atlas.version();
+  ++changes_;
   return e.handle;
 }
 
 void GpuResources::sweep() {
   std::erase_if(meshes_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
+    ++changes_;
     for (uint32_t h : kv.second.parts) device_.destroyMesh(h);
     return true;
   });
   std::erase_if(textures_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
+    ++changes_;
     device_.destroyTexture(kv.second.handle);
     return true;
   });
   std::erase_if(targets_, [&](auto& kv) {
     if (!kv.second.asset.expired()) return false;
+    ++changes_;
     device_.destroyTarget(kv.second.handle);
     return true;
   });

@@ -31,8 +31,9 @@ class GpuResources {
 
   // The uploads of a mesh: one, or for a big mesh (more than
   // kChunkTriangles triangles) one per piece of it on an x/z grid, so each
-  // piece is culled on its own. Empty for null or for data the device
-  // refuses (logged once per version).
+  // piece is culled on its own; a big grid whose cells lie flat along its
+  // rows is first joined into long quads (mesh_join.h). Empty for null or
+  // for data the device refuses (logged once per version).
   const std::vector<MeshHandle>& meshParts(const std::shared_ptr<Mesh>& mesh);
   // The first upload of the mesh (the whole of it when it is not cut), or 0.
   MeshHandle mesh(const std::shared_ptr<Mesh>& mesh) {
@@ -51,6 +52,9 @@ class GpuResources {
 
   // Releases uploads whose asset was destroyed. Cheap; call once a frame.
   void sweep();
+  // Counts every upload, refresh and release: when it has not moved, the
+  // same handles still show the same pixels.
+  uint64_t changes() const { return changes_; }
 
   size_t meshCount() const { return meshes_.size(); }
   size_t textureCount() const { return textures_.size(); }
@@ -71,6 +75,7 @@ class GpuResources {
   }
 
   GfxDevice& device_;
+  uint64_t changes_ = 0;
   const std::vector<MeshHandle> noParts_;
   std::unordered_map<const Mesh*, Entry<Mesh>> meshes_;
   std::unordered_map<const Texture*, Entry<Texture>> textures_;

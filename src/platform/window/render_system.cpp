@@ -54,7 +54,8 @@ std::unique_ptr<RenderSystem> RenderSystem::open(const RenderWindowOptions& o, s
 
 RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDevice> device,
                            const RenderWindowOptions& o)
-    : window_(std::move(window)), device_(std::move(device)), keepFrames_(o.keepFrames) {
+    : window_(std::move(window)), device_(std::move(device)), keepFrames_(o.keepFrames),
+      skipUnchanged_(o.skipUnchangedFrames) {
   if (o.capFrameRate) pacer_.emplace(window_->refreshRate());
   gpu_ = std::make_unique<GpuResources>(*device_);
   savedScreen_ = UiScreen::size();
@@ -81,6 +82,7 @@ void RenderSystem::beginFrame() {
   if (r.quit)
     if (Engine* e = Engine::current()) e->requestQuit();
   if (r.resized) UiScreen::setSize(Vec2(window_->width(), window_->height()));
+  if (r.resized || r.exposed) redrawNeeded_ = true;
   if (Input::keyDown(Key::F3)) overlay_ = !overlay_;
 }
 
@@ -91,42 +93,102 @@ void RenderSystem::render() {
     frameMs_ = frameMs_ <= 0 ? ms : frameMs_ * 0.9 + ms * 0.1;
   }
   lastRender_ = now;
-  drawFrame(true);
+  if (skipUnchanged_) {
+    const bool same = showsTheShownFrame();
+    if (same && !redrawNeeded_) {
+      // The screen keeps the frame it shows; targets keep what they drew.
+      if (World* world = World::current())
+        for (size_t i = 0; i < probe_.count; ++i) world->runPostRender(probe_.views[i].camera->gameObject());
+      ++framesSkipped_;
+      gpu_->sweep();
+      if (pacer_) pacer_->wait();
+      return;
+    }
+    redrawNeeded_ = false;
+    drawCollected(probe_);
+  } else {
+    drawFrame(true);
+  }
   lastFrameFresh_ = keepFrames_ && readScreen();
   window_->swap();
   device_->endFrame();
   gpu_->sweep();
+  ++framesDrawn_;
+  if (skipUnchanged_) {
+    std::swap(shown_, probe_);
+    // What drawing and the sweep uploaded or released is on the screen now.
+    shown_.uploads = gpu_->changes();
+  }
   if (pacer_) pacer_->wait();
+}
+
+bool RenderSystem::showsTheShownFrame() {
+  FrameLists& p = probe_;
+  p.screen = glm::ivec2(window_->width(), window_->height());
+  p.count = 0;
+  p.ui.quads.clear();
+  const bool onScreen = p.screen.x > 0 && p.screen.y > 0;
+  World* world = World::current();
+  if (world) {
+    forEachView(*world, p.screen, [&](Camera& cam, TargetHandle target, glm::ivec4 vp) {
+      if (p.views.size() <= p.count) p.views.emplace_back();
+      CameraView& v = p.views[p.count++];
+      v.camera = &cam;
+      v.target = target;
+      v.viewport = vp;
+      collectScene(*world, cam, float(vp.z) / float(vp.w), *gpu_, v.scene);
+    });
+    if (onScreen) {
+      const UiTextureSource source{[this](const std::shared_ptr<Texture>& t) { return gpu_->texture(t); },
+                                   [this](FontAtlas& a) { return gpu_->fontAtlas(a); }};
+      buildUiDraw(*world, Vec2(p.screen), source, p.ui);
+    }
+  }
+  // The overlay is a live readout: a frame with it is never the same.
+  p.overlay = overlay_;
+  if (overlay_) return false;
+  const FrameLists& s = shown_;
+  if (s.overlay || p.screen != s.screen || p.count != s.count || gpu_->changes() != s.uploads || !(p.ui == s.ui)) return false;
+  for (size_t i = 0; i < p.count; ++i) {
+    const CameraView &a = p.views[i], &b = s.views[i];
+    if (a.camera != b.camera || a.target != b.target || a.viewport != b.viewport || !(a.scene == b.scene)) return false;
+  }
+  return true;
+}
+
+void RenderSystem::drawCollected(const FrameLists& lists) {
+  device_->beginFrame(lists.screen.x, lists.screen.y);
+  const bool onScreen = lists.screen.x > 0 && lists.screen.y > 0;
+  if (onScreen) device_->clear(0, glm::vec4(0, 0, 0, 1));
+  World* world = World::current();
+  for (size_t i = 0; i < lists.count; ++i) {
+    const CameraView& v = lists.views[i];
+    device_->renderScene(v.scene, v.target, v.viewport);
+    if (world) world->runPostRender(v.camera->gameObject());
+  }
+  if (onScreen && overlay_) {
+    ui_ = lists.ui;
+    drawOverlay(ui_);  // counts this frame's scene draws, so drawn last
+    device_->renderUi(ui_, 0, lists.screen.x, lists.screen.y);
+  } else if (onScreen) {
+    device_->renderUi(lists.ui, 0, lists.screen.x, lists.screen.y);
+  }
+  lastStats_ = device_->stats();
 }
 
 void RenderSystem::drawFrame(bool postRender) {
   const glm::ivec2 screen(window_->width(), window_->height());
-  // A minimised window has no drawable area; off-screen cameras still draw.
+  // A minimised window draws only its off-screen cameras.
   const bool onScreen = screen.x > 0 && screen.y > 0;
   device_->beginFrame(screen.x, screen.y);
   if (onScreen) device_->clear(0, glm::vec4(0, 0, 0, 1));
   World* world = World::current();
   if (world) {
-    std::vector<Camera*> cameras;
-    for (Camera* c : world->findObjectsOfType<Camera>())
-      if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    for (Camera* cam : cameras) {
-      TargetHandle target = 0;
-      glm::ivec2 size = screen;
-      if (cam->targetTexture) {
-        target = gpu_->target(cam->targetTexture);
-        if (!target) continue;
-        size = device_->targetSize(target);
-      } else if (!onScreen) {
-        continue;
-      }
-      const glm::ivec4 vp = viewportPixels(cam->viewportRect, size);
-      if (vp.z <= 0 || vp.w <= 0) continue;
-      collectScene(*world, *cam, float(vp.z) / float(vp.w), *gpu_, scene_);
+    forEachView(*world, screen, [&](Camera& cam, TargetHandle target, glm::ivec4 vp) {
+      collectScene(*world, cam, float(vp.z) / float(vp.w), *gpu_, scene_);
       device_->renderScene(scene_, target, vp);
-      if (postRender) world->runPostRender(cam->gameObject());
-    }
+      if (postRender) world->runPostRender(cam.gameObject());
+    });
   }
   ui_.quads.clear();
   lastStats_ = device_->stats();
@@ -137,6 +199,29 @@ void RenderSystem::drawFrame(bool postRender) {
   if (overlay_) drawOverlay(ui_);
   device_->renderUi(ui_, 0, screen.x, screen.y);
   lastStats_ = device_->stats();
+}
+
+void RenderSystem::forEachView(World& world, glm::ivec2 screen,
+                               const std::function<void(Camera&, TargetHandle, glm::ivec4)>& each) {
+  // A minimised window has no drawable area; off-screen cameras still draw.
+  const bool onScreen = screen.x > 0 && screen.y > 0;
+  std::vector<Camera*> cameras;
+  for (Camera* c : world.findObjectsOfType<Camera>())
+    if (c->isActiveAndEnabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* cam : cameras) {
+    TargetHandle target = 0;
+    glm::ivec2 size = screen;
+    if (cam->targetTexture) {
+      target = gpu_->target(cam->targetTexture);
+      if (!target) continue;
+      size = device_->targetSize(target);
+    } else if (!onScreen) {
+      continue;
+    }
+    const glm::ivec4 vp = viewportPixels(cam->viewportRect, size);
+    if (vp.z > 0 && vp.w > 0) each(*cam, target, vp);
+  }
 }
 
 void RenderSystem::drawOverlay(UiDraw& ui) {
