@@ -32,8 +32,14 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlUser::CurlUser() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-CurlUser::~CurlUser() { curl_global_cleanup(); }
+bool CurlUser::use() {
+  if (!started_) started_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return started_;
+}
+
+CurlUser::~CurlUser() {
+  if (started_) curl_global_cleanup();
+}
 
 bool urlSchemeAllowed(const std::string& url, std::string* why) {
   auto lower = [](std::string s) {

@@ -21,14 +21,22 @@ struct HttpResult {
   std::string error;    // why not ok, in plain words with curl's detail
 };
 
-// Holds curl's library state while it lives (counted by curl itself, safe
-// from any thread); each engine service that uses curl keeps one.
+// Holds curl's library state from the first transfer until it goes
+// (counted by curl itself, safe from any thread); each engine service that
+// uses curl keeps one. Starting curl starts its TLS library, a large part
+// of a start-up that never goes online, so nothing starts before use().
 class CurlUser {
  public:
-  CurlUser();
+  CurlUser() = default;
   ~CurlUser();
   CurlUser(const CurlUser&) = delete;
   CurlUser& operator=(const CurlUser&) = delete;
+  // Starts curl unless this user has already; false when it cannot start.
+  // Call it on the thread that owns the user, before handing work to another.
+  bool use();
+
+ private:
+  bool started_ = false;
 };
 
 // Refuses anything but http:// and https:// before any connection.

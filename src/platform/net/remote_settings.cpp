@@ -153,6 +153,7 @@ void RemoteSettingsService::start() {
   limits.totalTimeoutMs = options_.totalTimeoutMs;
   limits.maxBodyBytes = options_.maxBytes;
   auto cancel = cancel_;
+  if (isUrl(source)) curl_.use();  // here, not on the worker: curl_ belongs to this thread
   worker_ = std::thread([this, source, cache, limits, cancel]() {
     auto r = std::make_unique<FetchResult>();
     std::string body;

@@ -21,7 +21,7 @@ size_t WebRequestSystem::onData(char* p, size_t size, size_t n, void* user) {
   return len;
 }
 
-WebRequestSystem::WebRequestSystem() { multi_ = curl_multi_init(); }
+WebRequestSystem::WebRequestSystem() = default;
 
 WebRequestSystem::~WebRequestSystem() {
   auto reqs = requests_;
@@ -39,6 +39,8 @@ WebRequestSystem* WebRequestSystem::current() {
 }
 
 bool WebRequestSystem::add(const std::shared_ptr<ImageRequest>& r, std::string* why) {
+  // curl starts with the first request: a run that never downloads never starts it.
+  if (!multi_ && curl_.use()) multi_ = curl_multi_init();
   if (!multi_) {
     if (why) *why = "cannot start web requests";
     return false;
