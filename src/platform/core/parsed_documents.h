@@ -1,5 +1,5 @@
 // Parsed JSON asset files, kept read-only for every engine handed the same
-// store: a process that starts engine after engine (tests, benchmarks, a
+// store, and results built from inputs (kept()): a process that starts engine after engine (tests, benchmarks, a
 // tool checking levels) reads and parses each prefab file once. Only the
 // immutable parse is shared; the objects built from it stay in each
 // engine's own world. Each request reads the file; only bytes that differ
@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,18 @@ class ParsedDocuments {
   std::shared_ptr<const nlohmann::json> get(const std::string& path, std::string& error);
   size_t size() const;
 
+  // One T per store, made on first use: results built from files or inputs
+  // that every engine given this store may reuse (a shaped ground, a
+  // generated level's document). T keeps its own lock and keys its entries
+  // by everything they were built from, so nothing stale is ever handed out.
+  template <class T>
+  std::shared_ptr<T> kept() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return std::static_pointer_cast<T>(slot);
+  }
+
  private:
   struct Entry {
     size_t bytes = 0;  // the size and hash of the bytes the document was parsed from
@@ -30,6 +43,7 @@ class ParsedDocuments {
   };
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> docs_;
+  std::map<std::type_index, std::shared_ptr<void>> kept_;
 };
 
 }  // namespace tr
