@@ -98,7 +98,7 @@ TEST(LevelFingerprint, KeptWorkBuildsTheSameLevelAsAFreshEngine) {
       fresh = fingerprint(*e, c.mode, c.level);
       EXPECT_EQ(fingerprint(*e, c.mode, c.level), fresh) << "the level loaded again in the same engine";
     }
-    auto shared = std::make_shared<ParsedDocuments>();
+    auto shared = std::make_shared<ParsedDocuments>(/*keepBuiltResults=*/true);
     {
       auto first = levelEngine(shared);
       EXPECT_EQ(fingerprint(*first, c.mode, c.level), fresh);

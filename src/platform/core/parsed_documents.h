@@ -18,6 +18,11 @@ namespace tr {
 
 class ParsedDocuments {
  public:
+  // A store that keeps built results (kept()) costs their memory for as
+  // long as it lives: a process that starts engine after engine asks for
+  // it; an engine's own store does not keep them.
+  explicit ParsedDocuments(bool keepBuiltResults = false) : keepBuiltResults_(keepBuiltResults) {}
+
   // The parsed document of `path`; null with `error` set (naming the file)
   // when it cannot be read or parsed.
   std::shared_ptr<const nlohmann::json> get(const std::string& path, std::string& error);
@@ -27,8 +32,10 @@ class ParsedDocuments {
   // that every engine given this store may reuse (a shaped ground, a
   // generated level's document). T keeps its own lock and keys its entries
   // by everything they were built from, so nothing stale is ever handed out.
+  // Null when the store keeps no built results.
   template <class T>
   std::shared_ptr<T> kept() {
+    if (!keepBuiltResults_) return nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
     if (!slot) slot = std::make_shared<T>();
@@ -41,6 +48,7 @@ class ParsedDocuments {
     size_t hash = 0;
     std::shared_ptr<const nlohmann::json> doc;
   };
+  const bool keepBuiltResults_;
   mutable std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> docs_;
   std::map<std::type_index, std::shared_ptr<void>> kept_;
