@@ -69,12 +69,19 @@ struct SharedGrounds {
   std::vector<std::shared_ptr<const Entry>> entries;  // most recently used last
 };
 
-// The last ground this engine shaped: its mesh, and the source object and
-// version it came from, so the same template shaped again costs nothing.
+// Bitwise equality: a miss on -0.0 against 0.0 only shapes again.
+template <class T>
+bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// The last ground this engine shaped: its mesh, the source object and
+// version it came from (the same template shaped again costs nothing) and
+// the source's data (a fresh copy of the same mesh costs one comparison).
 struct LastGround {
   std::weak_ptr<const Mesh> sourceObject;
   uint64_t sourceVersion = 0;
-  SourceKey sourceKey;
+  Mesh source;  // vertices, uvs and triangles only
   Vec3 origin{0};
   int32_t heightscale = 0;
   float detailscale = 0;
@@ -94,15 +101,21 @@ std::shared_ptr<Mesh> Generteterrain::shaped(const std::shared_ptr<Mesh>& source
   const Mesh& source = *sourcePtr;
   const Vec3 origin = transform().position();
   LastGround& last = engineLocal<LastGround>();
-  const bool sameSource = last.sourceObject.lock() == sourcePtr && last.sourceVersion == source.version;
-  if (last.result && sameSource && last.origin == origin && last.heightscale == heightscale &&
-      last.detailscale == detailscale)
-    return last.result;
-  const SourceKey key = sameSource ? last.sourceKey : keyOf(source);
+  if (last.result && last.origin == origin && last.heightscale == heightscale && last.detailscale == detailscale) {
+    if (last.sourceObject.lock() == sourcePtr && last.sourceVersion == source.version) return last.result;
+    if (sameBits(last.source.vertices, source.vertices) && sameBits(last.source.indices, source.indices) &&
+        sameBits(last.source.uvs, source.uvs)) {
+      last.sourceObject = sourcePtr;
+      last.sourceVersion = source.version;
+      return last.result;
+    }
+  }
   auto remember = [&](std::shared_ptr<Mesh> mesh) {
     last.sourceObject = sourcePtr;
     last.sourceVersion = source.version;
-    last.sourceKey = key;
+    last.source.vertices = source.vertices;
+    last.source.indices = source.indices;
+    last.source.uvs = source.uvs;
     last.origin = origin;
     last.heightscale = heightscale;
     last.detailscale = detailscale;
@@ -114,6 +127,7 @@ std::shared_ptr<Mesh> Generteterrain::shaped(const std::shared_ptr<Mesh>& source
   std::shared_ptr<SharedGrounds> shared =
       engine && engine->options().parsedDocuments ? engine->options().parsedDocuments->kept<SharedGrounds>() : nullptr;
   std::shared_ptr<const SharedGrounds::Entry> found;
+  const SourceKey key = shared ? keyOf(source) : SourceKey{};
   if (shared) {
     std::lock_guard<std::mutex> lock(shared->mutex);
     auto& v = shared->entries;
