@@ -32,8 +32,9 @@ namespace {
 void BM_LevelLoadCold_Mode0Level500(benchmark::State& state) {
   tr::Log::setStderrLevel(tr::LogLevel::Error);
   size_t objects = 0;
-  // The process's engines share the parsed prefab files, as a run's would.
-  auto documents = std::make_shared<tr::ParsedDocuments>();
+  // The process's engines share the parsed prefab files and what is built
+  // from inputs alone (the shaped ground, the generated level document).
+  auto documents = std::make_shared<tr::ParsedDocuments>(/*keepBuiltResults=*/true);
   for (auto _ : state) {
     tr::EngineOptions o;
     o.assetDir = TR_ASSET_DIR;

@@ -9,7 +9,9 @@
 // are kept. The mesh is copied first: a mesh shared with other objects (a
 // template's, a built-in shape) is never changed. The last shaped mesh is
 // kept and shared when the same ground is shaped again (the scene loaded
-// once more), so a reload costs no noise and no new collision tree.
+// once more), so a reload costs no noise and no new collision tree; the
+// engines of one process given the same ParsedDocuments share the shaped
+// heights by their inputs (the source mesh's data, the origin and scales).
 #pragma once
 #include <memory>
 
@@ -36,7 +38,7 @@ class Generteterrain : public Component {
   }
 
  private:
-  std::shared_ptr<Mesh> shaped(const Mesh& source) const;
+  std::shared_ptr<Mesh> shaped(const std::shared_ptr<Mesh>& source) const;
 };
 
 }  // namespace tr

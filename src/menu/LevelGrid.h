@@ -6,6 +6,8 @@
 // reads its level list from the copies (MenuHandler::WithForLoop); the
 // grid's panel is usually hidden then, so this cannot wait for awake.
 #pragma once
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/prefab_ref.h"
 #include "platform/core/reflect.h"
@@ -20,12 +22,19 @@ class LevelGrid : public Component {
 
   // Builds the buttons once; later calls do nothing.
   void build();
+  // The copies built, in level order.
+  const std::vector<ObjectRef>& built() const { return copies_; }
+  // True when the template holds one level button identifier, on its root:
+  // then each copy is one button and nothing below it is.
+  bool oneButtonPerCopy() const { return oneButtonPerCopy_; }
   static void reflect(TypeBuilder<LevelGrid>& t) {
     t.field("button", &LevelGrid::button).field("count", &LevelGrid::count);
   }
 
  private:
   bool built_ = false;
+  bool oneButtonPerCopy_ = false;
+  std::vector<ObjectRef> copies_;
 };
 
 }  // namespace tr

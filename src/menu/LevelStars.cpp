@@ -23,8 +23,11 @@ void LevelStars::onEnable() {
   GameObject* parent = gameObject().parent().get();
   Button* button = parent ? parent->getComponent<Button>() : nullptr;
   if (!menu || !button) return;
+  // Compared as references, not resolved one by one: 500 buttons each
+  // looking through the list of 500 is what the menu's start waits for.
+  const Ref<Button> self(button);
   for (size_t i = 0; i < menu->levelSelection.size(); ++i)
-    if (menu->levelSelection[i].get() == button) {
+    if (menu->levelSelection[i] == self) {
       showFor(Prefs::getInt(keys::Mode), int(i) + 1);
       return;
     }

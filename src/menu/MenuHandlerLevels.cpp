@@ -3,6 +3,7 @@
 // grid, the sky choice and the timed load of the level scene.
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 #include "menu/LevelButtonIdentifier.h"
 #include "menu/LevelGrid.h"
@@ -55,9 +56,32 @@ void MenuHandler::WithForLoop() {
   if (!root) return;
   // A grid built at run time makes its buttons first; buttons placed in the
   // scene are found the same way.
-  if (LevelGrid* grid = root->getComponent<LevelGrid>()) grid->build();
-  for (LevelButtonIdentifier* id : root->getComponentsInChildren<LevelButtonIdentifier>(true))
-    if (Button* b = id->gameObject().getComponent<Button>()) levelSelection.push_back(b);
+  LevelGrid* grid = root->getComponent<LevelGrid>();
+  if (grid) grid->build();
+  auto add = [&](GameObject& o) {
+    for (LevelButtonIdentifier* id : o.getComponentsInChildren<LevelButtonIdentifier>(true))
+      if (Button* b = id->gameObject().getComponent<Button>()) levelSelection.push_back(b);
+  };
+  if (!grid || !grid->oneButtonPerCopy()) {
+    add(*root);
+    return;
+  }
+  // The same order as the search below a plain root, without searching
+  // inside the grid's copies: each is one button on its root.
+  std::unordered_set<HandleId> copies;
+  for (const ObjectRef& c : grid->built()) copies.insert(c.id());
+  if (Button* b = root->getComponent<Button>())
+    for (size_t k = root->getComponents<LevelButtonIdentifier>().size(); k > 0; --k) levelSelection.push_back(b);
+  for (size_t i = 0; i < root->childCount(); ++i) {
+    GameObject* child = root->child(i);
+    if (!child) continue;
+    if (!copies.count(child->handleId())) {
+      add(*child);
+      continue;
+    }
+    if (child->getComponent<LevelButtonIdentifier>())
+      if (Button* b = child->getComponent<Button>()) levelSelection.push_back(b);
+  }
 }
 
 void MenuHandler::ModeCompleteCheck() {

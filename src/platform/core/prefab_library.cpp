@@ -16,7 +16,16 @@ PrefabLibrary::PrefabLibrary(const AssetSource& assets, std::string prefabDir, s
 PrefabLibrary::~PrefabLibrary() {
 }
 
-void PrefabLibrary::addGenerator(std::string prefix, Generator g) { generators_.emplace_back(std::move(prefix), std::move(g)); }
+void PrefabLibrary::addGenerator(std::string prefix, Generator g) {
+  addSharedGenerator(std::move(prefix), [g = std::move(g)](std::string_view name) -> std::shared_ptr<const nlohmann::json> {
+    std::optional<nlohmann::json> doc = g(name);
+    return doc ? std::make_shared<const nlohmann::json>(std::move(*doc)) : nullptr;
+  });
+}
+
+void PrefabLibrary::addSharedGenerator(std::string prefix, SharedGenerator g) {
+  generators_.emplace_back(std::move(prefix), std::move(g));
+}
 
 bool PrefabLibrary::hasGenerator(std::string_view prefix) const {
   return std::any_of(generators_.begin(), generators_.end(), [&](const auto& g) { return g.first == prefix; });

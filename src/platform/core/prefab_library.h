@@ -35,6 +35,10 @@ class PrefabLibrary {
   // or nothing when it does not know the name.
   using Generator = std::function<std::optional<nlohmann::json>(std::string_view name)>;
   void addGenerator(std::string prefix, Generator g);
+  // The same for a generator that hands out documents it keeps (null when
+  // it does not know the name), so nothing is copied.
+  using SharedGenerator = std::function<std::shared_ptr<const nlohmann::json>(std::string_view name)>;
+  void addSharedGenerator(std::string prefix, SharedGenerator g);
   bool hasGenerator(std::string_view prefix) const;
 
   // The template, loading it on first use; null with *error set when it
@@ -55,7 +59,7 @@ class PrefabLibrary {
   const AssetSource* assets_;
   std::string dir_;
   std::shared_ptr<ParsedDocuments> documents_;
-  std::vector<std::pair<std::string, Generator>> generators_;
+  std::vector<std::pair<std::string, SharedGenerator>> generators_;
   std::map<std::string, ObjectRef, std::less<>> templates_;
   std::vector<std::string> loading_;  // guards against a prefab that contains itself
   std::map<std::string, std::string, std::less<>> failed_;  // broken prefabs and why

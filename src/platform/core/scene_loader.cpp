@@ -290,45 +290,71 @@ bool SceneLoader::checkSceneDocument(const nlohmann::json& doc, const std::strin
   return errors.empty();
 }
 
-GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant) {
-  World& world = *World::current();
-  CopyContext ctx;
-  std::vector<std::pair<GameObject*, GameObject*>> pairs;
-  // 1. mirror the tree, creating components without fields
-  std::function<GameObject*(GameObject&, ObjectRef)> mirror = [&](GameObject& s, ObjectRef p) {
+namespace {
+
+// Mirrors a tree object by object, parents before children, creating
+// components without their fields.
+struct Mirror {
+  World& world;
+  SceneId scene;
+  CopyContext& ctx;
+  std::vector<std::pair<GameObject*, GameObject*>>& pairs;
+
+  GameObject* copy(GameObject& s, ObjectRef p) {
     GameObject* d = world.createObject(s.name(), scene, p);
     if (!p) d->setDormant(true);
-    d->setTag(s.tag());
+    if (s.tag() != d->tag()) d->setTag(s.tag());
     d->setActive(s.activeSelf());
     d->transform().setLocalPosition(s.transform().localPosition());
     d->transform().setLocalRotation(s.transform().localRotation());
     d->transform().setLocalScale(s.transform().localScale());
-    ctx.objects[s.handleId()] = d->ref();
+    ctx.objects.emplace(s.handleId(), d->ref());
     pairs.emplace_back(&s, d);
     for (size_t i = 0; i < s.childCount(); ++i)
-      if (GameObject* c = s.child(i)) mirror(*c, d->ref());
+      if (GameObject* c = s.child(i)) copy(*c, d->ref());
     return d;
-  };
+  }
+};
+
+}  // namespace
+
+GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant) {
+  World& world = *World::current();
+  CopyContext ctx;
+  // Sized once: a level copies thousands of objects, a menu grid hundreds of trees.
+  size_t objects = 0, components = 0;
+  src.visit([&](GameObject& o) {
+    ++objects;
+    components += o.components().size();
+  });
+  ctx.objects.reserve(objects);
+  ctx.components.reserve(components);
+  std::vector<std::pair<GameObject*, GameObject*>> pairs;
+  pairs.reserve(objects);
+  // 1. mirror the tree, creating components without fields; the root stays
+  // dormant (under `parent` too) until the copy is complete
+  Mirror mirror{world, scene, ctx, pairs};
   GameObject* root = world.createObject(src.name(), scene, parent);
   root->setDormant(true);
-  root->setTag(src.tag());
+  if (src.tag() != root->tag()) root->setTag(src.tag());
   root->setActive(src.activeSelf());
   root->transform().setLocalPosition(src.transform().localPosition());
   root->transform().setLocalRotation(src.transform().localRotation());
   root->transform().setLocalScale(src.transform().localScale());
-  ctx.objects[src.handleId()] = root->ref();
+  ctx.objects.emplace(src.handleId(), root->ref());
   pairs.emplace_back(&src, root);
   for (size_t i = 0; i < src.childCount(); ++i)
-    if (GameObject* c = src.child(i)) mirror(*c, root->ref());
+    if (GameObject* c = src.child(i)) mirror.copy(*c, root->ref());
 
   std::vector<std::pair<Component*, Component*>> comps;
+  comps.reserve(components);
   for (auto& [s, d] : pairs)
     for (auto& c : s->components()) {
       if (c->destroyed()) continue;
       Component* nc = d->addComponent(c->type());
       if (!nc) continue;
       nc->setEnabled(c->enabled());
-      ctx.components[c->handleId()] = nc;
+      ctx.components.emplace(c->handleId(), nc);
       comps.emplace_back(c.get(), nc);
     }
   // 2. fields, with references remapped into the copy

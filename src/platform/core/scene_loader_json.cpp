@@ -106,6 +106,38 @@ class Locator : public json::json_sax_t {
   }
 };
 
+// Builds the document as json::parse does, refusing nesting past
+// kMaxAssetJsonDepth as the Locator does (same limit, same place).
+class DepthLimitedBuilder {
+ public:
+  explicit DepthLimitedBuilder(json& out) : dom_(out, /*allow_exceptions=*/false) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(json::number_float_t v, const json::string_t& s) { return dom_.number_float(v, s); }
+  bool string(json::string_t& v) { return dom_.string(v); }
+  bool binary(json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) { return open() && dom_.start_object(n); }
+  bool key(json::string_t& k) { return dom_.key(k); }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) { return open() && dom_.start_array(n); }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  nlohmann::detail::json_sax_dom_parser<json> dom_;
+  int depth_ = 0;
+  bool open() { return depth_++ < kMaxAssetJsonDepth; }
+};
+
 std::string lineAndColumn(const std::string& text, size_t pos) {
   size_t line = 1, col = 1;
   for (size_t i = 0; i < pos && i < text.size(); ++i) {
@@ -122,20 +154,27 @@ std::string lineAndColumn(const std::string& text, size_t pos) {
 }  // namespace
 
 bool parseAssetJson(const std::string& text, const std::string& file, nlohmann::json& out, std::string& error) {
+  // One pass builds the document and counts the nesting; only a file that
+  // fails is read again, to say where.
+  {
+    json doc;
+    DepthLimitedBuilder build(doc);
+    bool ok = false;
+    try {
+      ok = json::sax_parse(text, &build);
+    } catch (const json::exception&) {
+      ok = false;
+    }
+    if (ok) {
+      out = std::move(doc);
+      return true;
+    }
+  }
   Locator loc;
-  bool ok = false;
   try {
-    ok = json::sax_parse(text, &loc);
+    json::sax_parse(text, &loc);
   } catch (const json::exception& e) {
     loc.problem = e.what();
-  }
-  if (ok) {
-    try {
-      out = json::parse(text);
-      return true;
-    } catch (const json::exception& e) {
-      loc.problem = e.what();  // not expected: the first pass read the same text
-    }
   }
   if (loc.problem.empty()) loc.problem = "unreadable JSON";
   std::string objectPath, field;

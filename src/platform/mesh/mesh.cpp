@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
+#include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/core/engine_local.h"
+#include "platform/core/parsed_documents.h"
 #include "platform/gfx/mesh_builders.h"
 
 namespace tr {
@@ -23,6 +27,35 @@ std::shared_ptr<Mesh> fromData(const char* name, MeshData&& d) {
   m->boundsMax = d.boundsMax;
   return m;
 }
+// Large built-in shapes (a finely divided ground) built by any engine of a
+// store that keeps built results, by their kind and size: a later engine
+// copies the data instead of building every triangle again. Never uploaded,
+// never changed.
+struct BuiltShapes {
+  static constexpr size_t kMinVertices = 4096;  // smaller ones build faster than a look-up
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> byKey;
+};
+
+template <class Make>
+std::shared_ptr<Mesh> builtOnce(const char* key, const Make& make) {
+  Engine* engine = Engine::current();
+  std::shared_ptr<BuiltShapes> shapes =
+      engine && engine->options().parsedDocuments ? engine->options().parsedDocuments->kept<BuiltShapes>() : nullptr;
+  if (!shapes) return make();
+  {
+    std::lock_guard<std::mutex> lock(shapes->mutex);
+    auto it = shapes->byKey.find(std::string_view(key));
+    if (it != shapes->byKey.end()) return std::make_shared<Mesh>(*it->second);
+  }
+  std::shared_ptr<Mesh> m = make();
+  if (m->vertices.size() >= BuiltShapes::kMinVertices) {
+    std::lock_guard<std::mutex> lock(shapes->mutex);
+    shapes->byKey.emplace(key, std::make_shared<const Mesh>(*m));
+  }
+  return m;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Mesh::box(Vec3 s) { return fromData("box", makeBox(s)); }
@@ -119,7 +152,7 @@ bool FieldTraits<std::shared_ptr<Mesh>>::load(const nlohmann::json& j, std::shar
     char key[128];
     std::snprintf(key, sizeof key, "mesh %s %a %a %a", kind, double(a), double(b), double(c));
     std::shared_ptr<void>& kept = ctx.shared(key);
-    if (!kept) kept = make();
+    if (!kept) kept = builtOnce(key, make);
     v = std::static_pointer_cast<Mesh>(kept);
   };
   if (shape == "box") {

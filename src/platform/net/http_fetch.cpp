@@ -1,6 +1,6 @@
 #include "platform/net/http_fetch.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_api.h"
 
 #include <cctype>
 
@@ -32,8 +32,21 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-CurlUser::CurlUser() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-CurlUser::~CurlUser() { curl_global_cleanup(); }
+CurlUser::CurlUser() : api_(std::make_unique<CurlApi>()) {}
+
+bool CurlUser::use() {
+  if (started_) return true;
+  if (!library_) library_ = openCurl(*api_, why_);
+  if (!library_) return false;
+  started_ = api_->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  if (!started_) why_ = "curl could not start";
+  return started_;
+}
+
+CurlUser::~CurlUser() {
+  if (started_) api_->global_cleanup();
+  closeCurl(library_);
+}
 
 bool urlSchemeAllowed(const std::string& url, std::string* why) {
   auto lower = [](std::string s) {
@@ -46,36 +59,36 @@ bool urlSchemeAllowed(const std::string& url, std::string* why) {
   return false;
 }
 
-HttpResult httpGet(const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel) {
+HttpResult httpGet(const CurlApi& curl, const std::string& url, const HttpLimits& limits, const std::atomic<bool>* cancel) {
   HttpResult r;
   if (!urlSchemeAllowed(url, &r.error)) return r;
-  CURL* c = curl_easy_init();
+  CURL* c = curl.easy_init();
   if (!c) {
     r.error = "cannot start a transfer";
     return r;
   }
   Sink sink{&r.body, limits.maxBodyBytes, false, cancel};
   char errbuf[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(limits.maxRedirects));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "TarmacRun/1");
-  CURLcode rc = curl_easy_perform(c);
+  curl.easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easy_setopt(c, CURLOPT_MAXREDIRS, long(limits.maxRedirects));
+  curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+  curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+  curl.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
+  curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl.easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl.easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
+  curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl.easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  curl.easy_setopt(c, CURLOPT_USERAGENT, "TarmacRun/1");
+  CURLcode rc = curl.easy_perform(c);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(c);
+  curl.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl.easy_cleanup(c);
   r.status = status;
   if (rc == CURLE_OK) {
     r.ok = true;
@@ -93,7 +106,7 @@ HttpResult httpGet(const std::string& url, const HttpLimits& limits, const std::
   else if (rc == CURLE_OPERATION_TIMEDOUT)
     r.error = std::string("timed out") + (errbuf[0] ? std::string(" (") + errbuf + ")" : "");
   else
-    r.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+    r.error = errbuf[0] ? std::string(errbuf) : std::string(curl.easy_strerror(rc));
   return r;
 }
 

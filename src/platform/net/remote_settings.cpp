@@ -153,11 +153,16 @@ void RemoteSettingsService::start() {
   limits.totalTimeoutMs = options_.totalTimeoutMs;
   limits.maxBodyBytes = options_.maxBytes;
   auto cancel = cancel_;
-  worker_ = std::thread([this, source, cache, limits, cancel]() {
+  // Started here, not on the worker: curl_ belongs to this thread.
+  const CurlApi* curl = isUrl(source) && curl_.use() ? curl_.api() : nullptr;
+  std::string noCurl = curl_.why();
+  worker_ = std::thread([this, source, cache, limits, cancel, curl, noCurl]() {
     auto r = std::make_unique<FetchResult>();
     std::string body;
-    if (isUrl(source)) {
-      HttpResult h = httpGet(source, limits, cancel.get());
+    if (isUrl(source) && !curl) {
+      r->error = noCurl;
+    } else if (isUrl(source)) {
+      HttpResult h = httpGet(*curl, source, limits, cancel.get());
       r->status = int(h.status);
       if (!h.ok) r->error = h.error.empty() ? "no answer" : h.error;
       else if (h.status < 200 || h.status >= 300) r->error = "the server answered " + std::to_string(h.status);

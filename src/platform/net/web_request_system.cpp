@@ -1,6 +1,6 @@
 #include "platform/net/web_request_system.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_api.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,7 +21,7 @@ size_t WebRequestSystem::onData(char* p, size_t size, size_t n, void* user) {
   return len;
 }
 
-WebRequestSystem::WebRequestSystem() { multi_ = curl_multi_init(); }
+WebRequestSystem::WebRequestSystem() = default;
 
 WebRequestSystem::~WebRequestSystem() {
   auto reqs = requests_;
@@ -30,7 +30,7 @@ WebRequestSystem::~WebRequestSystem() {
     remove(*r);
     r->finish(true, "the engine stopped");
   }
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_.api()->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 WebRequestSystem* WebRequestSystem::current() {
@@ -39,32 +39,34 @@ WebRequestSystem* WebRequestSystem::current() {
 }
 
 bool WebRequestSystem::add(const std::shared_ptr<ImageRequest>& r, std::string* why) {
+  // curl starts with the first request: a run that never downloads never starts it.
+  if (!multi_ && curl_.use()) multi_ = curl_.api()->multi_init();
   if (!multi_) {
-    if (why) *why = "cannot start web requests";
+    if (why) *why = "cannot start web requests" + (curl_.why().empty() ? std::string() : ": " + curl_.why());
     return false;
   }
-  CURL* c = curl_easy_init();
+  CURL* c = curl_.api()->easy_init();
   if (!c) {
     if (why) *why = "cannot start a transfer";
     return false;
   }
   const ImageRequestLimits& l = r->limits();
-  curl_easy_setopt(c, CURLOPT_URL, r->url().c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(l.maxRedirects));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.maxBodyBytes));
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, r.get());
-  curl_easy_setopt(c, CURLOPT_PRIVATE, r.get());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, r->curlError_);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "TarmacRun/1");
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), c) != CURLM_OK) {
-    curl_easy_cleanup(c);
+  curl_.api()->easy_setopt(c, CURLOPT_URL, r->url().c_str());
+  curl_.api()->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_.api()->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_.api()->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_.api()->easy_setopt(c, CURLOPT_MAXREDIRS, long(l.maxRedirects));
+  curl_.api()->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, l.connectTimeoutMs);
+  curl_.api()->easy_setopt(c, CURLOPT_TIMEOUT_MS, l.totalTimeoutMs);
+  curl_.api()->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(l.maxBodyBytes));
+  curl_.api()->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_.api()->easy_setopt(c, CURLOPT_WRITEFUNCTION, onData);
+  curl_.api()->easy_setopt(c, CURLOPT_WRITEDATA, r.get());
+  curl_.api()->easy_setopt(c, CURLOPT_PRIVATE, r.get());
+  curl_.api()->easy_setopt(c, CURLOPT_ERRORBUFFER, r->curlError_);
+  curl_.api()->easy_setopt(c, CURLOPT_USERAGENT, "TarmacRun/1");
+  if (curl_.api()->multi_add_handle(static_cast<CURLM*>(multi_), c) != CURLM_OK) {
+    curl_.api()->easy_cleanup(c);
     if (why) *why = "cannot start a transfer";
     return false;
   }
@@ -76,8 +78,8 @@ bool WebRequestSystem::add(const std::shared_ptr<ImageRequest>& r, std::string* 
 
 void WebRequestSystem::remove(ImageRequest& r) {
   if (r.easy_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(r.easy_));
-    curl_easy_cleanup(static_cast<CURL*>(r.easy_));
+    curl_.api()->multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(r.easy_));
+    curl_.api()->easy_cleanup(static_cast<CURL*>(r.easy_));
     r.easy_ = nullptr;
   }
   r.system_ = nullptr;
@@ -87,10 +89,10 @@ void WebRequestSystem::remove(ImageRequest& r) {
 void WebRequestSystem::finishTransfer(ImageRequest& r, int code) {
   CURL* c = static_cast<CURL*>(r.easy_);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curl_.api()->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   r.responseCode_ = status;
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), c);
-  curl_easy_cleanup(c);
+  curl_.api()->multi_remove_handle(static_cast<CURLM*>(multi_), c);
+  curl_.api()->easy_cleanup(c);
   r.easy_ = nullptr;
   const ImageRequestLimits& l = r.limits();
   if (code != CURLE_OK) {
@@ -104,7 +106,7 @@ void WebRequestSystem::finishTransfer(ImageRequest& r, int code) {
     else if (code == CURLE_OPERATION_TIMEDOUT)
       e = std::string("timed out") + (r.curlError_[0] ? std::string(" (") + r.curlError_ + ")" : "");
     else
-      e = r.curlError_[0] ? std::string(r.curlError_) : std::string(curl_easy_strerror(CURLcode(code)));
+      e = r.curlError_[0] ? std::string(r.curlError_) : std::string(curl_.api()->easy_strerror(CURLcode(code)));
     r.body_.clear();
     r.system_ = nullptr;
     r.finish(true, e);
@@ -152,12 +154,12 @@ void WebRequestSystem::poll() {
   if (!multi_) return;
   auto* m = static_cast<CURLM*>(multi_);
   int running = 0;
-  curl_multi_perform(m, &running);
+  curl_.api()->multi_perform(m, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+  while (CURLMsg* msg = curl_.api()->multi_info_read(m, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     ImageRequest* r = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+    curl_.api()->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
     if (r) finishTransfer(*r, int(msg->data.result));
   }
   // Requests whose decode is back, or which ended without one.

@@ -67,7 +67,9 @@ btCollisionShape* buildOne(const ShapeDesc& d, bool dynamic, ShapeCache& cache, 
       return cache.capsule(r, h);
     }
     case ShapeKind::Mesh: {
-      auto mesh = cache.mesh(d.meshVertices, d.meshIndices, s, dynamic, error);
+      auto mesh = d.meshSource ? cache.mesh(d.meshVertices, d.meshIndices, s, dynamic, error,
+                                            {d.meshSource, d.meshSourceVersion, d.meshSourceScale})
+                               : cache.mesh(d.meshVertices, d.meshIndices, s, dynamic, error);
       if (!mesh) return nullptr;
       btCollisionShape* shape = mesh->shape();
       out.concave = out.concave || mesh->concave();

@@ -50,6 +50,9 @@ bool shapeOf(Collider& c, const GameObject& frame, ShapeDesc& out) {
     out.meshVertices.reserve(m->sharedMesh->vertices.size());
     for (auto& v : m->sharedMesh->vertices) out.meshVertices.push_back(v * s);
     out.meshIndices = m->sharedMesh->indices;
+    out.meshSource = m->sharedMesh;
+    out.meshSourceVersion = m->sharedMesh->version;
+    out.meshSourceScale = s;
   } else {
     return false;
   }

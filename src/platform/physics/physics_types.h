@@ -9,6 +9,7 @@
 //  - a vehicle's chassis faces local -Z (right is +X); steering > 0 turns right.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,12 @@ struct ShapeDesc {
   // or kinematic bodies; on a dynamic body the convex hull of the vertices is used.
   std::vector<glm::vec3> meshVertices;
   std::vector<uint32_t> meshIndices;
+  // Mesh, optional: the object the triangles were read from, its version and
+  // the scale applied to them. The same object at the same version and scale
+  // gets its shape back without the triangles being compared.
+  std::shared_ptr<const void> meshSource;
+  uint64_t meshSourceVersion = 0;
+  glm::vec3 meshSourceScale{1.0f};
   glm::vec3 scale{1.0f};
   glm::vec3 center{0.0f};  // offset from the body origin (its centre of mass)
 };

@@ -21,6 +21,32 @@ btCollisionShape* ShapeCache::keep(const Key& key, btCollisionShape* shape) {
   return shape;
 }
 
+void ShapeCache::used(const std::shared_ptr<MeshShape>& m) {
+  auto it = std::find(meshes_.begin(), meshes_.end(), m);
+  if (it == meshes_.end() || it + 1 == meshes_.end()) return;
+  meshes_.erase(it);
+  meshes_.push_back(m);
+}
+
+std::shared_ptr<MeshShape> ShapeCache::mesh(const std::vector<glm::vec3>& vertices,
+                                            const std::vector<uint32_t>& indices, const glm::vec3& scale,
+                                            bool convexHull, std::string& error, const MeshSource& source) {
+  for (const BySource& b : bySource_)
+    if (b.version == source.version && b.sourceScale == source.scale && b.scale == scale &&
+        b.convexHull == convexHull && b.object.lock() == source.object)
+      if (std::shared_ptr<MeshShape> found = b.shape.lock()) {
+        used(found);
+        return found;
+      }
+  std::shared_ptr<MeshShape> made = mesh(vertices, indices, scale, convexHull, error);
+  if (!made) return nullptr;
+  bySource_.erase(std::remove_if(bySource_.begin(), bySource_.end(), [](const BySource& b) { return b.shape.expired() || b.object.expired(); }),
+                  bySource_.end());
+  bySource_.push_back({source.object, source.version, source.scale, scale, convexHull, made});
+  if (bySource_.size() > kUnusedMeshesKept) bySource_.erase(bySource_.begin());
+  return made;
+}
+
 std::shared_ptr<MeshShape> ShapeCache::mesh(const std::vector<glm::vec3>& vertices,
                                             const std::vector<uint32_t>& indices, const glm::vec3& scale,
                                             bool convexHull, std::string& error) {

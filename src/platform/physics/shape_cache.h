@@ -37,6 +37,16 @@ class ShapeCache {
   // A few unused ones are kept; older unused ones are dropped.
   std::shared_ptr<MeshShape> mesh(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
                                   const glm::vec3& scale, bool convexHull, std::string& error);
+  // Where the triangles came from: an object, its version, the scale applied.
+  struct MeshSource {
+    std::shared_ptr<const void> object;
+    uint64_t version = 0;
+    glm::vec3 scale{1.0f};
+  };
+  // The same, asking first by source: the same source (object, version and
+  // scale) with the same scale and kind gets its shape back at once.
+  std::shared_ptr<MeshShape> mesh(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+                                  const glm::vec3& scale, bool convexHull, std::string& error, const MeshSource& source);
 
   size_t size() const { return shapes_.size(); }
   size_t meshCount() const { return meshes_.size(); }
@@ -49,6 +59,15 @@ class ShapeCache {
 
   std::map<Key, std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::shared_ptr<MeshShape>> meshes_;  // most recently used last
+  struct BySource {
+    std::weak_ptr<const void> object;
+    uint64_t version = 0;
+    glm::vec3 sourceScale{1.0f}, scale{1.0f};
+    bool convexHull = false;
+    std::weak_ptr<MeshShape> shape;
+  };
+  std::vector<BySource> bySource_;  // a few, most recent last
+  void used(const std::shared_ptr<MeshShape>& m);
 };
 
 }  // namespace tr
