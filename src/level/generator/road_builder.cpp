@@ -104,7 +104,9 @@ Json buildChevrons(const RoadPlan& p) {
     // Beyond the kerb straight ahead of a driver coming in, with room
     // between for a car that ran wide to climb the kerb and turn; the
     // board's arrows point along its +x, so a left turn turns the board round.
-    glm::vec3 at = p.centre(i) + stepVec(in) * (half + 3.0f);
+    // It stands on the grass and gives way (a light body, see the prop): a
+    // car that runs wide knocks it over and steers on.
+    glm::vec3 at = p.centre(i, kGroundLevel) + stepVec(in) * (half + 3.0f);
     Json board = doc::object("ChevronBoard", at, yawDegrees(in) + (turnsRight(p, i) ? 0.f : 180.f));
     board["prefab"] = "props/ChevronBoard";
     doc::addChild(group, std::move(board));
@@ -235,7 +237,7 @@ std::vector<Json> buildCoinGroups(const RoadPlan& p) {
   int k = 0;
   for (const CoinRow& row : p.coins) {
     float spacing = 2.2f;
-    float lateral = p.gapCentre(row.cell).value_or(row.lateral);
+    float lateral = row.lateral + p.lineAt(row.cell);
     Json g = doc::object("dollar_" + std::to_string(++k), p.point(row.cell, lateral, 0), yawDegrees(p.headingOut(row.cell)));
     g["tag"] = "Coins";
     doc::addComponent(g, doc::boxCollider({2.6f, 2.2f, float(row.coins) * spacing}, {0, 1.1f, 0}, true));
@@ -396,7 +398,7 @@ std::vector<glm::vec3> routePoints(const RoadPlan& p, int from, int to, int beyo
   std::vector<glm::vec3> pts;
   int n = std::max(1, p.size());
   int last = p.loop ? (to < from ? to + n : to) + beyond : std::min(to + beyond, n - 1);
-  for (int i = from; i <= last; ++i) pts.push_back(p.point(i, p.gapCentre(i % n).value_or(0.f), 0, 0.5f));
+  for (int i = from; i <= last; ++i) pts.push_back(p.point(i, p.lineAt(i % n), 0, 0.5f));
   return pts;
 }
 
