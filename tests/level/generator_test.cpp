@@ -268,8 +268,9 @@ TEST(LevelDocuments, EveryLevelHoldsWhatTheRulesNeed) {
 
 // A car that runs wide at a corner finds open grass: nothing solid of the
 // scenery stands straight on for a cell past the corner (across three
-// cells' width) and half a cell further, nor beside the corner on its outer
-// side.
+// cells' width) and half a cell further, nor in the next cell the way out
+// (where the car turns back along the road), nor beside the corner on its
+// outer side.
 TEST(LevelPlans, NoTreeOrBuildingStandsInACornersRunOff) {
   for (int kind = 0; kind < 3; ++kind)
     for (int n = 1; n <= countOf(kind); n += kind == 0 ? 7 : 1) {
@@ -295,6 +296,9 @@ TEST(LevelPlans, NoTreeOrBuildingStandsInACornersRunOff) {
         for (float d = 1; d <= s * 1.5f; d += 1)
           for (float l = -s; l <= s; l += 1)
             if (d <= s || std::abs(l) <= s * 0.5f) spots.push_back(c + ahead * (s * 0.5f + d) + out * l);
+        // where a car that ran wide turns back along the road the way out
+        for (float d = 1; d <= s; d += 1)
+          for (float l = s; l <= s * 2.5f; l += 1) spots.push_back(c + ahead * (s * 0.5f + d) + out * l);
         for (float d = 1; d <= s * 0.5f; d += 1) spots.push_back(c - out * (s * 0.5f + d));
         for (const glm::vec3& q : spots)
           for (const Solid& so : solids) {

@@ -338,14 +338,15 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
   // No tree or building on the grass where a chevron board or a road-end
   // stands, nor where a car that runs wide at a corner arrives: the run-off
   // beyond the corner's outer side (straight on for two cells, the cells
-  // either side of that first one, and the grass beside the corner opposite
-  // the way out), and past each open end.
+  // either side of that first one and the next one the way out, where a
+  // car that ran wide turns back along the road, and the grass beside the
+  // corner opposite the way out), and past each open end.
   std::set<std::pair<int, int>> used;
   auto keep = [&](glm::ivec2 c) { used.insert({c.x, c.y}); };
   for (int i = 0; i < p.size(); ++i) {
     if (p.isStraight(i)) continue;
     glm::ivec2 c = p.cellAt(i), ahead = step(p.headingIn(i)), out = step(p.headingOut(i));
-    for (glm::ivec2 off : {ahead, ahead * 2, ahead + out, ahead - out, -out}) keep(c + off);
+    for (glm::ivec2 off : {ahead, ahead * 2, ahead + out, ahead + out * 2, ahead - out, -out}) keep(c + off);
   }
   if (!p.loop && p.size() > 1) {
     keep(p.cellAt(0) - step(p.headingOut(0)));
