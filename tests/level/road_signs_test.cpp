@@ -326,16 +326,13 @@ TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardGivesWay) {
   ASSERT_GT(nm, 0);
   ASSERT_GT(no, 0);
   EXPECT_GT(middle / float(nm), outer / float(no) + 0.2f);
+  // A breakaway board: nothing solid a car runs into, lifts itself on or
+  // tips over on; the car that enters knocks it over.
   const json* box = component(o, "BoxCollider");
-  ASSERT_TRUE(box) << "the board on its posts is there to touch";
-  EXPECT_FALSE(box->value("isTrigger", false));
-  // A breakaway board: a light body, knocked over by the car (a tenth of
-  // its mass or less), never fixed in place.
-  const json* body = component(o, "RigidBody");
-  ASSERT_TRUE(body) << "a board nothing can move is a trap at the corner";
-  EXPECT_GT(body->value("mass", 0.f), 0.f);
-  EXPECT_LE(body->value("mass", 0.f), 120.f);
-  EXPECT_FALSE(body->value("isKinematic", false));
+  ASSERT_TRUE(box) << "the board on its posts notices the car";
+  EXPECT_TRUE(box->value("isTrigger", false)) << "a solid board is a trap at the corner";
+  EXPECT_TRUE(component(o, "BreakawayBoard"));
+  EXPECT_FALSE(component(o, "RigidBody")) << "a loose board lying on the grass tips a car over";
   EXPECT_TRUE(component(o, "MeshRenderer"));
   EXPECT_FALSE(o.contains("tag") || arrows->contains("tag")) << "and no hit";
 }
@@ -377,7 +374,8 @@ TEST_F(ChevronBoardInTheScene, ACarRunningWideKnocksItOverAndSteersOn) {
   EXPECT_GT(glm::dot(p - at, dir), 2.f) << "the car went through where the board stood";
   EXPECT_GT(vc->currentSpeed(), 5.f) << "and kept its speed";
   Vec3 up = board->transform().rotation() * kUp;
-  EXPECT_TRUE(glm::length(board->transform().position() - at) > 0.5f || up.y < 0.9f) << "the board gave way";
+  EXPECT_LT(up.y, 0.2f) << "the board was knocked over";
+  EXPECT_GT(glm::dot(Vec3(up.x, 0, up.z), dir), 0.f) << "away from the car";
   auto* rules = car->getComponent<Player_Colliders>();
   ASSERT_TRUE(rules);
   EXPECT_EQ(rules->countedHits(), 0) << "a chevron board is no hit";
@@ -390,6 +388,7 @@ TEST_F(ChevronBoardInTheScene, ACarRunningWideKnocksItOverAndSteersOn) {
                                                            glm::normalize(Vec3(after.x, 0, after.z))),
                                                   -1.f, 1.f)));
   EXPECT_GT(turned, 30.f) << "nothing holds the car's nose";
+  EXPECT_GT((car->transform().rotation() * kUp).y, 0.9f) << "on its wheels";
   Input::setAxis("Horizontal", 0);
   Input::setAxis("Vertical", 0);
 }
