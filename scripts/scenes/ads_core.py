@@ -12,6 +12,7 @@ The identifiers are those of our simulated ad networks: primary app ids
 "tra-app:<name>", ad units "tra-unit:<name>"; the secondary network's game
 id is all digits, its placements are plain names.
 """
+from scenes.scene_tree import find
 
 PRODUCT = "Tarmac Run"
 PRIVACY_POLICY = "https://example.com/tarmac-run/privacy"
@@ -79,17 +80,6 @@ def ad_kit_components():
 
 
 # ---------------------------------------------------------------- helpers
-
-def find(objects, path):
-    """The object at "a/b/c" in a list of top-level objects (it must exist)."""
-    names = path.split("/")
-    level, found = objects, None
-    for n in names:
-        found = next((o for o in level if o.get("name") == n), None)
-        assert found is not None, "ads_core: no object %s in the scene" % path
-        level = found.get("children", [])
-    return found
-
 
 def ad_child(panel, name, components):
     """An invisible child of a panel, carrying ad components: it is switched

@@ -9,19 +9,10 @@ shows "+N" beside itself when the balance rises (a video's grant, say), so
 every screen shows the figure the store holds as it changes.
 """
 import make_menu_scenes as m
+from scenes.scene_tree import find
 
 GAIN_COLOR = "#1b5e20f0"
 GAIN_TEXT = "#b9f6ca"
-
-
-def find(scene, path):
-    names = path.split("/")
-    level = scene["objects"]
-    o = None
-    for n in names:
-        o = next(c for c in level if c.get("name") == n)
-        level = o.get("children", [])
-    return o
 
 
 def gain_badge():
@@ -50,16 +41,16 @@ def counter(path, rect):
 
 def add_to_home(scene):
     # Top right, clear of the title card; this screen shows no ads.
-    find(scene, "Canvas/HomePanel")["children"].append(
+    find(scene["objects"], "Canvas/HomePanel")["children"].append(
         counter("Canvas/HomePanel/Coins", m.rt(-24, -24, 250, 64, (1, 1), (1, 1))))
     return scene
 
 
 def add_to_menu(scene):
     garage = "Canvas/GaragePanel/TopBar/Coins"
-    follow(find(scene, garage), garage)
+    follow(find(scene["objects"], garage), garage)
     # The home panel: at the right, under the banner slot along the top
     # right (50 dp, 100 units of a 360 dp tall screen) and above the offer.
-    find(scene, "Canvas/HomePanel")["children"].append(
+    find(scene["objects"], "Canvas/HomePanel")["children"].append(
         counter("Canvas/HomePanel/Coins", m.rt(-30, -118, 250, 64, (1, 1), (1, 1))))
     return scene

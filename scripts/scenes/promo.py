@@ -23,6 +23,8 @@ scene are blocks of assets/scenes/Level.json (hand-edited).
 import json
 import os
 
+from scenes.scene_tree import find
+
 # The store's product-page address for a package identifier.
 STORE_PAGE = "https://play.google.com/store/apps/details?id="
 
@@ -116,14 +118,6 @@ def crosspromotion_object():
         manager["APK_%sInterLink" % moment_name] = STORE_PAGE + GAMES[game]
     return {"name": "CrossPromotion", "components": [{"type": "OfflineAdDealer"}, manager,
                                                      {"type": "OfflineAdsStarter"}]}
-
-
-def find(objects, path):
-    first, _, rest = path.partition("/")
-    for o in objects:
-        if o.get("name") == first:
-            return find(o.get("children", []), rest) if rest else o
-    raise KeyError(path)
 
 
 def add_children(objects, path, children):

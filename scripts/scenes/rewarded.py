@@ -10,6 +10,7 @@ Called from make_menu_scenes.py on the scene it built, so this file holds
 everything the rewarded videos add to the menu scenes.
 """
 import make_menu_scenes as m
+from scenes.scene_tree import find
 
 RELAY = "@RewardedVideo#RewardedVideoRelay"
 OFFER = "Canvas/VideoOfferPanel"
@@ -23,17 +24,6 @@ STEP_REWARDS = [200, 200, 200, 200, 200, 1000] * 3
 # What the garage's video pays besides the car shown.
 GARAGE_VIDEO_COINS = 500
 VIDEO_COLOR = "#7b4bc4"
-
-
-def find(scene, path):
-    """The object at a slash path from the scene's top level."""
-    names = path.split("/")
-    level = scene["objects"]
-    o = None
-    for n in names:
-        o = next(c for c in level if c.get("name") == n)
-        level = o.get("children", [])
-    return o
 
 
 def notice(name, rect, message):
@@ -86,12 +76,12 @@ def add_to_menu(scene):
     # The garage's watch-video button dims while no video is ready and
     # shows a notice when pressed then.
     garage = "Canvas/GaragePanel"
-    find(scene, garage)["children"].append(
+    find(scene["objects"], garage)["children"].append(
         notice("NoVideo", m.rt(0, 170, 560, 90), "No video is ready yet. Try again soon."))
-    watch = find(scene, garage + "/BottomBar/Lock/WatchVideo")
+    watch = find(scene["objects"], garage + "/BottomBar/Lock/WatchVideo")
     watch["components"].append(video_button_state(garage + "/NoVideo"))
     # The button says all the video pays.
-    find(scene, garage + "/BottomBar/Lock/WatchVideo/Label")["components"][1]["text"] = (
+    find(scene["objects"], garage + "/BottomBar/Lock/WatchVideo/Label")["components"][1]["text"] = (
         "VIDEO: CAR\n+%d COINS" % GARAGE_VIDEO_COINS)
 
     # The offer: its manager and the relay that asks the persistent
@@ -103,8 +93,8 @@ def add_to_menu(scene):
          "rewardedVideoButtons": ["@%s/Dialog/Steps/Step%d#Button" % (OFFER, i) for i in range(STEPS)],
          "stepRewards": STEP_REWARDS},
     ]))
-    find(scene, "Canvas")["children"].append(offer_panel())
-    find(scene, "Canvas/HomePanel")["children"].append(
+    find(scene["objects"], "Canvas")["children"].append(offer_panel())
+    find(scene["objects"], "Canvas/HomePanel")["children"].append(
         # Above the promoted games, clear of the banner at the top right.
         m.button("VideoOffer", "VIDEO OFFER", m.rt(-30, 350, 300, 80, (1, 0), (1, 0)), [m.show(OFFER)],
                  VIDEO_COLOR, size=30))

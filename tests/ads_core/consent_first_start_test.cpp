@@ -8,17 +8,11 @@
 
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/GDPRCompliance.h"
-#include "menu/MenuHandler.h"
+#include "menu/menu_fixture.h"
 #include "platform/ads/ad_platform.h"
 #include "platform/ads/primary_network.h"
 #include "platform/ads/secondary_network.h"
-#include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/os/os.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/ui/ui_system.h"
-#include "state/game_session.h"
 
 namespace tr::test {
 namespace {
@@ -30,31 +24,14 @@ struct Answer {
   const char* consent;  // what every request then carries
 };
 
-class FirstStart : public ::testing::TestWithParam<Answer> {
+class FirstStart : public RealScenes, public ::testing::WithParamInterface<Answer> {
  protected:
+  FirstStart() { consentOnRecord = false; }
   void SetUp() override {
-    EngineOptions o;
-    o.headless = true;
-    o.assetDir = TR_ASSET_DIR;
-    o.inMemoryPrefs = true;
-    engine = std::make_unique<Engine>(o);
-    std::string err;
-    ASSERT_TRUE(engine->scenes().loadBuildList(&err)) << err;
+    RealScenes::SetUp();
     AdPlatformOptions ao;
     ao.sim = AdSimConfig::forTests();
     ads = &installAdPlatform(*engine, ao);
-    AudioSystem::reset();
-    Os::setHeadless(true);
-    GameSession::current().isModePanel = false;
-  }
-  void TearDown() override {
-    engine.reset();
-    GameSession::current().isModePanel = false;
-  }
-  void seconds(double s) { engine->runFrames(int(s / 0.02 + 0.5)); }
-  static bool shown(const std::string& path) {
-    GameObject* o = UiSystem::findPath(path);
-    return o && o->activeInHierarchy();
   }
   // Nothing of an ad so far: no request to either network, no banner or
   // full-screen ad on screen.
@@ -67,7 +44,6 @@ class FirstStart : public ::testing::TestWithParam<Answer> {
     EXPECT_FALSE(ads->secondary().isShowing()) << when;
   }
 
-  std::unique_ptr<Engine> engine;
   AdPlatform* ads = nullptr;
 };
 
@@ -86,8 +62,8 @@ TEST_P(FirstStart, NoAdIsRequestedBeforeTheAnswerAndAllFollowIt) {
   ASSERT_TRUE(shown("Canvas/ConsentPanel"));
 
   ASSERT_EQ(UiSystem::pressPath(std::string("Canvas/ConsentPanel/Card/") + a.button), "");
-  engine->runFrames(1);
-  EXPECT_EQ(engine->prefs().getInt("Privacy"), a.privacy);
+  frames(1);
+  EXPECT_EQ(prefs().getInt("Privacy"), a.privacy);
   EXPECT_FALSE(shown("Canvas/ConsentPanel"));
   EXPECT_TRUE(shown("Canvas/HomePanel")) << "the player plays, whatever the answer";
   EXPECT_TRUE(log.contains("SmallBanner is Requested")) << "the requests follow at once";
@@ -104,8 +80,8 @@ TEST_P(FirstStart, NoAdIsRequestedBeforeTheAnswerAndAllFollowIt) {
 
   // The next start remembers the answer: no question, the requests at once.
   LogCapture again;
-  ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("garage")));
-  engine->runFrames(2);
+  ASSERT_NO_FATAL_FAILURE(open("garage"));
+  frames(1);
   EXPECT_FALSE(shown("Canvas/ConsentPanel"));
   EXPECT_TRUE(shown("Canvas/HomePanel"));
 }

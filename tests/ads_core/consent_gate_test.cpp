@@ -2,7 +2,6 @@
 // simulated networks: the first start asks, accepting records and tells the
 // secondary network once, withdrawing restarts the game and asks again.
 #include <gtest/gtest.h>
-#include "state/game_session.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,15 +10,10 @@
 #include "ads/core/AdsDataManager.h"
 #include "ads/core/AdsStarter.h"
 #include "ads/core/GDPRCompliance.h"
-#include "menu/MenuHandler.h"
+#include "menu/menu_fixture.h"
 #include "platform/ads/ad_platform.h"
-#include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/net/remote_settings.h"
-#include "platform/os/os.h"
-#include "platform/prefs/pref_store.h"
-#include "platform/ui/ui_system.h"
 
 namespace tr::test {
 namespace {
@@ -29,57 +23,36 @@ const char* const kHome = "Canvas/HomePanel";
 const char* const kModes = "Canvas/ModePanel";
 const char* const kCoins = "Canvas/GaragePanel/TopBar/Coins";
 
-class ConsentGate : public ::testing::Test {
+class ConsentGate : public RealScenes {
  protected:
+  ConsentGate() { consentOnRecord = false; }
   void SetUp() override {
-    EngineOptions o;
-    o.headless = true;
-    o.assetDir = TR_ASSET_DIR;
-    o.inMemoryPrefs = true;
-    engine = std::make_unique<Engine>(o);
-    std::string err;
-    ASSERT_TRUE(engine->scenes().loadBuildList(&err)) << err;
+    RealScenes::SetUp();
     AdPlatformOptions ao;
     ao.sim = AdSimConfig::forTests();
     ads = &installAdPlatform(*engine, ao);
     RemoteSettingsOptions ro;
     ro.autoStart = false;
     installRemoteSettings(*engine, ro);
-    AudioSystem::reset();
-    Os::setHeadless(true);
-    Os::clearOpened();
-    GameSession::current().isModePanel = false;
-  }
-  void TearDown() override {
-    engine.reset();
-    GameSession::current().isModePanel = false;
   }
   // The start-up scene (the ad kit's objects), then the menu scene.
-  void openMenu() {
-    ASSERT_TRUE(engine->scenes().loadNow(0));
-    engine->runFrames(1);
-    ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("garage")));
-    engine->runFrames(1);
+  void openStartupThenMenu() {
+    ASSERT_NO_FATAL_FAILURE(open("Startup"));
+    ASSERT_NO_FATAL_FAILURE(open("garage"));
     ASSERT_NE(GDPRCompliance::Instance.get(), nullptr);
   }
-  static bool shown(const std::string& path) {
-    GameObject* o = UiSystem::findPath(path);
-    return o && o->activeInHierarchy();
-  }
-  static void press(const std::string& path) { EXPECT_EQ(UiSystem::pressPath(path), "") << path; }
   int consentSent(const std::string& value) const {
     const auto& log = ads->secondary().metadataLog();
     return int(std::count(log.begin(), log.end(), MetadataRecord{"gdpr", "consent", value}));
   }
   int privacy() { return engine->prefs().getInt("Privacy"); }
 
-  std::unique_ptr<Engine> engine;
   AdPlatform* ads = nullptr;
 };
 
 TEST_F(ConsentGate, TheFirstStartAsksWithTheNetworksStartedAllTheSame) {
   LogCapture log;
-  ASSERT_NO_FATAL_FAILURE(openMenu());
+  ASSERT_NO_FATAL_FAILURE(openStartupThenMenu());
   EXPECT_TRUE(shown(kConsent));
   EXPECT_FALSE(shown(kHome));
   EXPECT_EQ(ads->primary().initializeCalls(), 1);
@@ -95,7 +68,7 @@ TEST_F(ConsentGate, TheFirstStartAsksWithTheNetworksStartedAllTheSame) {
 }
 
 TEST_F(ConsentGate, AcceptingStoresOneShowsTheMenuAndSendsConsentTrueOnce) {
-  ASSERT_NO_FATAL_FAILURE(openMenu());
+  ASSERT_NO_FATAL_FAILURE(openStartupThenMenu());
   std::vector<bool> answers;
   AdKitEvents::current().consentAnswered.add([&](bool given) {
     EXPECT_EQ(privacy(), 1) << "told after the answer is stored";
@@ -120,7 +93,7 @@ TEST_F(ConsentGate, AcceptingStoresOneShowsTheMenuAndSendsConsentTrueOnce) {
 
 TEST_F(ConsentGate, WithdrawingStoresZeroSendsFalseReloadsTheFirstSceneAndAsksAgain) {
   engine->prefs().setInt("Privacy", 1);
-  ASSERT_NO_FATAL_FAILURE(openMenu());
+  ASSERT_NO_FATAL_FAILURE(openStartupThenMenu());
   AdsDataManager* record = AdsDataManager::Instance.get();
   const int falseBefore = consentSent("false");
   press("Canvas/HomePanel/Side/Settings");
@@ -149,7 +122,7 @@ TEST_F(ConsentGate, AfterAModesLastLevelTheRequestedPanelOpensDirectly) {
   engine->prefs().setInt("Privacy", 1);
   engine->prefs().setInt("ModeUnlocked", 1);
   GameSession::current().isModePanel = true;
-  ASSERT_NO_FATAL_FAILURE(openMenu());
+  ASSERT_NO_FATAL_FAILURE(openStartupThenMenu());
   EXPECT_FALSE(GameSession::current().isModePanel);
   EXPECT_TRUE(shown(kModes));
   EXPECT_FALSE(shown(kHome));
@@ -160,7 +133,7 @@ TEST_F(ConsentGate, AfterAModesLastLevelTheRequestedPanelOpensDirectly) {
 
 TEST_F(ConsentGate, APrivacyValueOtherThanZeroOrOneLeavesThePanelsAsTheSceneHasThem) {
   engine->prefs().setInt("Privacy", 2);
-  ASSERT_NO_FATAL_FAILURE(openMenu());
+  ASSERT_NO_FATAL_FAILURE(openStartupThenMenu());
   EXPECT_FALSE(shown(kConsent));
   EXPECT_TRUE(shown(kHome));
   EXPECT_EQ(ads->primary().initializeCalls(), 1) << "the networks start whatever the answer";

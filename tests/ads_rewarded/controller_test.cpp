@@ -67,10 +67,7 @@ class ControllerOrderTest : public ControllerTest, public ::testing::WithParamIn
 
 TEST_P(ControllerOrderTest, ShowsTheFirstReadyNetworkOfTheOrder) {
   const ControllerOrderCase& c = GetParam();
-  AdSimConfig sim = AdSimConfig::forTests();
-  if (!c.primaryReady) sim.primary.fill = AdFillRule::none();
-  if (!c.secondaryReady) sim.secondary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(c.primaryReady, c.secondaryReady));
   load(c.order);
   start();
   controller()->ShowRewardedVideo("model");
@@ -91,9 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControllerOrderCase{"za", true, true, "", false}));
 
 TEST_F(ControllerTest, AWatchedSecondaryVideoEndsThePendingRequestAndCountsAsEarned) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(false, true));  // the secondary network alone fills
   load("ZA");
   countEvents();
   start();
@@ -175,9 +170,7 @@ TEST_F(ControllerTest, RewardVideoAdsLoadsShowsAndReloadsAfterAClose) {
 }
 
 TEST_F(ControllerTest, RewardVideoAdsAskedBeforeItsAdLoadedStartsALoad) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(false, true));  // the secondary network alone fills
   load("AZ", true, nlohmann::json::array({{{"name", "Player"}, {"components", {{{"type", "RewardVideoAds"}}}}}}));
   RewardVideoAds* player = t.world().findObjectOfType<RewardVideoAds>();
   ASSERT_TRUE(player && player->MyrewardVideoAd);

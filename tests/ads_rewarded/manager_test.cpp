@@ -16,7 +16,21 @@
 namespace tr::test {
 namespace {
 
-class ManagerTest : public RewardedFixture {};
+class ManagerTest : public RewardedFixture {
+ protected:
+  // The manager's next video, from the primary network, watched to its end:
+  // the `n`th reward of the test is reported.
+  void watchTheNextPrimaryVideo(int n) {
+    SCOPED_TRACE("video " + std::to_string(n));
+    seconds(0.3);  // the replacement loads
+    ASSERT_TRUE(managersAd() && managersAd()->isLoaded());
+    manager()->ShowAd();
+    t.frames(2);
+    ASSERT_EQ(showing(), "primary");
+    watchToTheEnd();
+    EXPECT_EQ(earned.size(), size_t(n));
+  }
+};
 
 struct OrderCase {
   std::string order;
@@ -28,11 +42,7 @@ class ManagerOrderTest : public ManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(ManagerOrderTest, ShowsTheFirstReadyNetworkOfTheOrder) {
   const OrderCase& c = GetParam();
-  // A network that has nothing fills nothing from the start.
-  AdSimConfig sim = AdSimConfig::forTests();
-  if (!c.primaryReady) sim.primary.fill = AdFillRule::none();
-  if (!c.secondaryReady) sim.secondary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(c.primaryReady, c.secondaryReady));
   load(c.order);
   start();
   ASSERT_EQ(managersAd() && managersAd()->isLoaded(), c.primaryReady);
@@ -102,9 +112,7 @@ TEST_F(ManagerTest, ASkippedPrimaryVideoPaysNothingAndAFreshAdReplacesIt) {
 }
 
 TEST_F(ManagerTest, SkippedAndFailedSecondaryVideosReportNothingAndEndTheShow) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(false, true));  // the secondary network alone fills
   load("ZA");
   start();
 
@@ -136,8 +144,7 @@ TEST_F(ManagerTest, SkippedAndFailedSecondaryVideosReportNothingAndEndTheShow) {
 }
 
 TEST_F(ManagerTest, AFailingSecondaryShowWarnsAndPaysNothing) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
+  AdSimConfig sim = simFilling(false, true);
   sim.secondary.showFails = AdFillRule::all();
   ads().setSim(sim);
   load("ZA");
@@ -152,9 +159,7 @@ TEST_F(ManagerTest, AFailingSecondaryShowWarnsAndPaysNothing) {
 }
 
 TEST_F(ManagerTest, AWatchedSecondaryVideoPaysOnce) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(false, true));  // the secondary network alone fills
   load("AZ");
   start();
   manager()->ShowAd();
@@ -168,8 +173,7 @@ TEST_F(ManagerTest, AWatchedSecondaryVideoPaysOnce) {
 }
 
 TEST_F(ManagerTest, AnInterstitialPlacementThatFinishesPaysNoPendingReward) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
+  AdSimConfig sim = simFilling(false, true);
   sim.secondary.fill = AdFillRule::only({kVideoPlacement});
   ads().setSim(sim);
   load("AZ");
@@ -188,15 +192,7 @@ TEST_F(ManagerTest, AnInterstitialPlacementThatFinishesPaysNoPendingReward) {
 TEST_F(ManagerTest, SecondAndLaterPrimaryVideosGrantLikeTheFirst) {
   load("AZ");
   start();
-  for (int video = 1; video <= 3; ++video) {
-    seconds(0.3);  // the replacement loads
-    ASSERT_TRUE(managersAd() && managersAd()->isLoaded()) << "video " << video;
-    manager()->ShowAd();
-    t.frames(2);
-    ASSERT_EQ(showing(), "primary") << "video " << video;
-    watchToTheEnd();
-    EXPECT_EQ(earned.size(), size_t(video)) << "video " << video;
-  }
+  for (int video = 1; video <= 3; ++video) ASSERT_NO_FATAL_FAILURE(watchTheNextPrimaryVideo(video));
 }
 
 TEST_F(ManagerTest, TwoVideosInARowAfterASceneReloadGrantOnceEach) {
@@ -212,14 +208,7 @@ TEST_F(ManagerTest, TwoVideosInARowAfterASceneReloadGrantOnceEach) {
   manager()->RegisterEvents();  // a second registration on the same ad adds nothing
   seconds(0.3);
   EXPECT_EQ(ads().secondary().listenerCount(), 1u);
-  for (int video = 1; video <= 2; ++video) {
-    seconds(0.3);
-    manager()->ShowAd();
-    t.frames(2);
-    ASSERT_EQ(showing(), "primary") << "video " << video;
-    watchToTheEnd();
-    EXPECT_EQ(earned.size(), size_t(video)) << "video " << video;
-  }
+  for (int video = 1; video <= 2; ++video) ASSERT_NO_FATAL_FAILURE(watchTheNextPrimaryVideo(video));
 }
 
 TEST_F(ManagerTest, WithoutAPrimaryAdTheOrderAZShowsNothingAndZAOnlyTheSecondary) {
@@ -252,9 +241,7 @@ TEST_F(ManagerTest, ADestroyedManagerLeavesTheSecondaryNetwork) {
 }
 
 TEST_F(ManagerTest, ARemoteChangeOfThePlacementMidVideoStillPaysOnceAndReleasesTheGame) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(false, true));  // the secondary network alone fills
   load("ZA");
   start();
   manager()->ShowAd("cash");
@@ -270,9 +257,7 @@ TEST_F(ManagerTest, ARemoteChangeOfThePlacementMidVideoStillPaysOnceAndReleasesT
 }
 
 TEST_F(ManagerTest, AfterASkippedShowTheControllersVideoOnTheSamePlacementIsNotTheManagers) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  ads().setSim(sim);
+  ads().setSim(simFilling(false, true));  // the secondary network alone fills
   load("ZA");
   start();
   manager()->ShowAd("Car");

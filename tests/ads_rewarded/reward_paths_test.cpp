@@ -13,7 +13,6 @@
 
 #include "ads/rewarded/RewardedVideoButton.h"
 #include "level/GameManager.h"
-#include "menu/menu_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "rewarded_fixture.h"
 #include "state/game_session.h"
@@ -42,66 +41,16 @@ int announced(const std::string& caption) {
 
 struct Paths;
 
-class RewardPathsTest : public RealScenes {
+class RewardPathsTest : public RewardedScenes {
   friend struct Paths;
 
  protected:
-  void SetUp() override {
-    RealScenes::SetUp();
-    resetRewardedStatics();
-    GameManager::Instance.reset();
-    AdPlatformOptions o;
-    o.sim = AdSimConfig::forTests();
-    ads = &installAdPlatform(*engine, o);
-    ads->holdAds(true);
-  }
-  void TearDown() override {
-    resetRewardedStatics();
-    GameManager::Instance.reset();
-    RealScenes::TearDown();
-  }
-
-  void openMenuWithAds() {
-    ASSERT_NO_FATAL_FAILURE(open("Startup"));
-    ASSERT_NO_FATAL_FAILURE(openMenu());
-    seconds(1);
-    clearAds();
-    ASSERT_TRUE(RewardedVideoManager::Instance);
-  }
-  void openLevel(int level) {
-    ASSERT_NO_FATAL_FAILURE(openMenuWithAds());
-    prefs().setInt(keys::Mode, 0);
-    prefs().setInt(keys::Level, level);
-    ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
-    frames(2);
-    clearAds();
-    ASSERT_TRUE(GameManager::Instance);
-  }
   // The finish reached: fireworks, then the complete panel 2 s later.
   void finishLevel() {
     GameManager::Instance->LevelComplete();
     seconds(2.2);
     clearAds();
     ASSERT_TRUE(shown(kComplete));
-  }
-  void clearAds() {
-    for (int i = 0; i < 500 && ads->fullScreenAdShowing(); ++i) {
-      ads->pressSkip();
-      ads->pressClose();
-      frames(1);
-    }
-    ASSERT_FALSE(ads->fullScreenAdShowing());
-  }
-  void go(const std::string& path) {
-    clearAds();
-    press(path);
-    frames(2);
-    clearAds();
-  }
-  std::string showing() {
-    for (auto& r : ads->primary().rewardedAds())
-      if (r && r->isShowing()) return "primary";
-    return ads->secondary().isShowing() ? "secondary" : "";
   }
   // Presses a reward button and lets its video run to its end;
   // `midVideo` runs while it plays.
@@ -120,13 +69,7 @@ class RewardPathsTest : public RealScenes {
     press(button);
     frames(2);
     ASSERT_NE(showing(), "") << button << ": no video";
-    seconds(1.2);
-    EXPECT_EQ(ads->pressSkip(), "");
-    frames(2);
-    if (!showing().empty()) {
-      EXPECT_EQ(ads->pressClose(), "");
-    }
-    frames(2);
+    skipTheVideo();
   }
   // Rewarded videos from the secondary network first, once its placement is ready.
   void secondaryFirst() {
@@ -155,8 +98,6 @@ class RewardPathsTest : public RealScenes {
     EXPECT_GT(engine->time().timeScale(), 0.f) << "the game stays frozen after the video";
     EXPECT_FALSE(AudioListener::pause()) << "the audio stays paused after the video";
   }
-
-  AdPlatform* ads = nullptr;
 };
 
 // What a path did: what its screen announced, and what should have landed.

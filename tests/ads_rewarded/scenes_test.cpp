@@ -6,7 +6,6 @@
 #include "ads/rewarded/RewardedVideoButton.h"
 #include "level/GameManager.h"
 #include "platform/audio/audio_source.h"
-#include "menu/menu_fixture.h"
 #include "rewarded_fixture.h"
 
 namespace tr::test {
@@ -14,82 +13,16 @@ namespace {
 
 using namespace menu_paths;
 
-class RewardedScenesTest : public RealScenes {
+class RewardedScenesTest : public RewardedScenes {
  protected:
-  void SetUp() override {
-    RealScenes::SetUp();
-    resetRewardedStatics();
-    GameManager::Instance.reset();
-    AdPlatformOptions o;
-    o.sim = AdSimConfig::forTests();
-    ads = &installAdPlatform(*engine, o);
-    ads->holdAds(true);
-    Prefs::setInt(keys::Privacy, 1);  // consent on record: the menu opens on its home panel
-  }
-  void TearDown() override {
-    resetRewardedStatics();
-    GameManager::Instance.reset();
-    RealScenes::TearDown();
-  }
-  // The start-up scene's persistent ad kit, then the menu, whose start
-  // starts the networks and requests the rewarded videos.
-  void openGarage() {
-    ASSERT_NO_FATAL_FAILURE(open("Startup"));
-    ASSERT_NO_FATAL_FAILURE(openMenu());
-    seconds(1);
-    clearAds();
-    ASSERT_TRUE(RewardedVideoManager::Instance);
-    AdsDataManager* cfg = AdsDataManager::Instance.get();
-    ASSERT_TRUE(cfg);
-    ASSERT_TRUE(cfg->rewardBasedVideoAd && cfg->rewardBasedVideoAd->isLoaded()) << "the bootstrap requested it";
-  }
-  void openLevel(int level) {
-    ASSERT_NO_FATAL_FAILURE(openGarage());
-    Prefs::setInt(keys::Mode, 0);
-    Prefs::setInt(keys::Level, level);
-    ASSERT_TRUE(engine->scenes().loadNow(engine->scenes().buildIndexOf("Level")));
-    frames(2);
-    clearAds();
-    ASSERT_TRUE(GameManager::Instance);
-  }
-  // The interstitials that the scenes' panels show on the way are closed
-  // as a player would (skip, close), so the buttons under them are free.
-  void clearAds() {
-    for (int i = 0; i < 500 && ads->fullScreenAdShowing(); ++i) {
-      ads->pressSkip();
-      ads->pressClose();
-      frames(1);
-    }
-    ASSERT_FALSE(ads->fullScreenAdShowing());
-  }
-  // Moves through the UI: clears the screen, presses, lets the next panel's
-  // ads come and go.
-  void go(const std::string& path) {
-    clearAds();
-    press(path);
-    frames(2);
-    clearAds();
-  }
-  std::string showing() {
-    for (auto& r : ads->primary().rewardedAds())
-      if (r && r->isShowing()) return "primary";
-    return ads->secondary().isShowing() ? "secondary" : "";
-  }
-  void watchToTheEnd() {
-    seconds(3.2);
-    EXPECT_EQ(ads->pressClose(), "");
-    frames(2);
-  }
   RewardedVideoButton* videoButton(const std::string& path) {
     GameObject* o = at(path);
     return o ? o->getComponent<RewardedVideoButton>() : nullptr;
   }
-
-  AdPlatform* ads = nullptr;
 };
 
 TEST_F(RewardedScenesTest, TheGaragesVideoUnlocksTheCarShownAndPays500) {
-  ASSERT_NO_FATAL_FAILURE(openGarage());
+  ASSERT_NO_FATAL_FAILURE(openMenuWithAds());
   go(kHome + "/Side/Play");
   go(kGarage + "/NextCar");
   ASSERT_EQ(prefs().getInt("Car1"), 0);
@@ -124,14 +57,8 @@ TEST_F(RewardedScenesTest, TheGaragesVideoUnlocksTheCarShownAndPays500) {
 }
 
 TEST_F(RewardedScenesTest, WithNoVideoReadyTheButtonIsDimmedAndAPressShowsANotice) {
-  AdSimConfig sim = AdSimConfig::forTests();
-  sim.primary.fill = AdFillRule::none();
-  sim.secondary.fill = AdFillRule::none();
-  ads->setSim(sim);
-  ASSERT_NO_FATAL_FAILURE(open("Startup"));
-  ASSERT_NO_FATAL_FAILURE(openMenu());
-  seconds(1);
-  clearAds();
+  ads->setSim(simFilling(false, false));
+  ASSERT_NO_FATAL_FAILURE(startAndOpenMenu());
   go(kHome + "/Side/Play");
   go(kGarage + "/NextCar");
   frames(1);
@@ -248,20 +175,14 @@ TEST_F(RewardedScenesTest, ASkippedLevelVideoChangesNothing) {
   EXPECT_EQ(UiSystem::pressPath("Canvas/LevelFailedPanel/Card/Skip"), "");
   frames(2);
   ASSERT_EQ(showing(), "primary");
-  seconds(1.2);
-  EXPECT_EQ(ads->pressSkip(), "");
-  frames(2);
-  if (!showing().empty()) {
-    EXPECT_EQ(ads->pressClose(), "");
-  }
-  frames(2);
+  skipTheVideo();
   EXPECT_EQ(prefs().getInt("LevelSkipped"), 0);
   EXPECT_EQ(prefs().getInt("Level"), 7);
   EXPECT_EQ(prefs().getInt("Coins"), 0);
 }
 
 TEST_F(RewardedScenesTest, TheMenusVideoOfferAdvancesOneStepPerWatchedVideo) {
-  ASSERT_NO_FATAL_FAILURE(openGarage());
+  ASSERT_NO_FATAL_FAILURE(openMenuWithAds());
   go(kHome + "/VideoOffer");
   const std::string steps = "Canvas/VideoOfferPanel/Dialog/Steps/Step";
   ASSERT_TRUE(shown("Canvas/VideoOfferPanel"));

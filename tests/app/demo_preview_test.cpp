@@ -9,24 +9,16 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/loopback_server.h"
+#include "support/read_file.h"
 #include "support/run_binary.h"
 
 namespace tr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Serves assets/promo/preview as preview-ads.sh does: every file under its
 // name, "{base}" in the settings replaced by the server's address.
@@ -35,7 +27,7 @@ void servePreview(LoopbackServer& server, bool noCooldown) {
   for (const auto& e : fs::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
     if (name == "remote_settings.json") {
-      std::string text = readAll(e.path());
+      std::string text = readFile(e.path());
       for (size_t at; (at = text.find("{base}")) != std::string::npos;) text.replace(at, 6, server.base());
       if (noCooldown) text.replace(text.find('{'), 1, "{\"InterstitialCooldownSeconds\": 0,");
       server.serve("/" + name, text, "application/json");

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/app.h"
 #include "level/BestRun.h"
@@ -24,18 +23,12 @@
 #include "level/generator/level_generator.h"
 #include "state/pref_keys.h"
 #include "state/game_session.h"
+#include "support/read_file.h"
 
 namespace tr::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // Degrees of the turn from a to b (precise for small turns, unlike acos).
 float angleBetween(Quat a, Quat b) {

@@ -32,7 +32,7 @@ class RealScenes : public ::testing::Test {
     ASSERT_TRUE(engine->scenes().loadBuildList(&err)) << err;
     // A player who has answered the consent question: the menu opens on its
     // panels instead of the consent panel.
-    engine->prefs().setInt("Privacy", 1);
+    if (consentOnRecord) engine->prefs().setInt("Privacy", 1);
     AudioSystem::reset();
     Os::setHeadless(true);
     Os::clearOpened();
@@ -84,6 +84,9 @@ class RealScenes : public ::testing::Test {
 
   std::unique_ptr<Engine> engine;
   MenuHandler* menu = nullptr;
+  // Cleared by a fixture's constructor for a player who has not answered
+  // the consent question yet: nothing stored, the menu asks first.
+  bool consentOnRecord = true;
 };
 
 // Paths of the menu scene's panels and controls.

@@ -21,13 +21,13 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "support/read_file.h"
 
 namespace tr::test {
 
@@ -77,10 +77,7 @@ class LoopbackServer {
   }
   // A file's bytes, read now.
   void serveFile(const std::string& path, const std::filesystem::path& file, std::string contentType) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    serve(path, ss.str(), std::move(contentType));
+    serve(path, readFile(file), std::move(contentType));
   }
   // Any handler (GET).
   void handle(const std::string& path, Handler h) {

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/os/os.h"
 #include "platform/ui/opener_notice.h"
 #include "platform/ui/ui_system.h"
+#include "support/read_file.h"
 #include "support/test_engine.h"
 
 namespace tr::test {
@@ -69,12 +69,7 @@ class Opener : public ::testing::Test {
                        << "'\nexit " << code << "\n";
     chmod(gio.c_str(), 0755);
   }
-  std::string args() const {
-    std::ifstream in(dir / "args");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string args() const { return readFile(dir / "args"); }
   // Frames (real time passes too, for the child) until the openers are reaped.
   void untilReaped() {
     for (int i = 0; i < 500 && Os::openersRunning() > 0; ++i) {
