@@ -36,6 +36,9 @@ void CarRecovery::Recover() {
     return;
   }
   putBack(*car);
+  stuckPlace_ = car->transform().position();
+  stuckFor_ = 0;
+  showHint(false);
 }
 
 void CarRecovery::showHint(bool shown) {
@@ -46,10 +49,14 @@ void CarRecovery::watchStuck(GameObject& car, float dt) {
   Vec3 p = car.transform().position();
   bool flipped = (car.transform().rotation() * kUp).y < 0.3f;
   bool trying = PlayerCarInput::askedThrottle() != 0;
-  if (glm::length(p - stuckPlace_) > 1.5f || (!trying && !flipped) || GameSession::current().levelComplete ||
-      GameSession::current().levelFail) {
+  bool shown = stuckFor_ >= stuckSeconds;
+  if (glm::length(p - stuckPlace_) > 1.5f || GameSession::current().levelComplete || GameSession::current().levelFail) {
     stuckPlace_ = p;
     stuckFor_ = 0;
+  } else if (!trying && !flipped) {
+    // Letting go of the gas is no way out: once up, the hint stays until
+    // the car moves on (a thumb lifted off the pedal to tap it must find it).
+    if (!shown) stuckFor_ = 0;
   } else {
     stuckFor_ += dt;
   }

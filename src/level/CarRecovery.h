@@ -5,7 +5,8 @@
 // gets below the world (`fallDepth` under the lowest route point: under
 // the grass, not only far down). The level goes on: hits, coins and time
 // are kept. After `stuckSeconds` stuck (the player asks to drive and the
-// car barely moves, or it lies on its roof) it shows `stuckHint`.
+// car barely moves, or it lies on its roof) it shows `stuckHint`, which
+// stays up (the pedal let go or not) until the car moves on or is put back.
 #pragma once
 #include <cstddef>
 

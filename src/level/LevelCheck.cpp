@@ -61,7 +61,9 @@ LevelCheckResult checkLevel(Engine& engine, int mode, int level, const LevelChec
   for (int f = 0; f < maxFrames; ++f) {
     if (human) {
       DriverView view;
-      if (driver.look(engine.world(), view)) driver.drive(engine.time().time(), view);
+      // The driver's clock is the level's, so a level's row is the same
+      // whatever levels were driven before it in this engine.
+      if (driver.look(engine.world(), view)) driver.drive(engine.time().time() - start, view);
     } else {
       for (auto* v : engine.world().findObjectsOfType<VehicleController>()) v->autopilot = true;
     }

@@ -69,7 +69,15 @@ void Player_Colliders::onTriggerStay(const Contact& c) {
 }
 
 void Player_Colliders::hitRule(const Contact& c) {
-  lastHit_ = c.otherObject ? c.otherObject->name() : std::string();
+  const double now = Time::current() ? Time::current()->time() : 0.0;
+  GameObject* struck = c.otherObject.get();
+  if (struck && struck == lastHitObject_.get() && now - lastHitAt_ < kSameCrashSeconds) {
+    lastHitAt_ = now;  // still scraping along it: the same crash goes on
+    return;
+  }
+  lastHitObject_ = c.otherObject;
+  lastHitAt_ = now;
+  lastHit_ = struck ? struck->name() : std::string();
   hit -= 1;
   GameManager* gm = GameManager::Instance.get();
   if (gm)

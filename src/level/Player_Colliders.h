@@ -21,6 +21,10 @@ class Player_Colliders : public Component {
 
   // The hit that fails the level.
   static constexpr int kFailingHit = 2;
+  // A car that bounces off an obstacle and touches it again, or scrapes
+  // along it, has crashed once: contacts with the object of the last hit
+  // within this many seconds of it are that same hit.
+  static constexpr double kSameCrashSeconds = 1.5;
   // Hits that counted toward failing (at most kFailingHit).
   int countedHits() const { return a; }
   // What the HUD counter reads: "0 of 2" before any hit.
@@ -40,6 +44,8 @@ class Player_Colliders : public Component {
   void pickupRule(const Contact& c);
   int32_t a = 0;
   std::string lastHit_;
+  ObjectRef lastHitObject_;
+  double lastHitAt_ = -1e9;
 };
 
 }  // namespace tr

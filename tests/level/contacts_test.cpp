@@ -69,6 +69,34 @@ TEST_F(ContactsTest, TheHudCountsHitsOfTwoTheSecondPaintsRedAndFailsTheThirdChan
   EXPECT_EQ(log.count("Fail"), 2) << "written at every solid contact";
 }
 
+// One crash is one hit: the car bouncing back onto what it hit, or
+// scraping along it, within a second and a half; hitting it again later,
+// or something else at once, is another.
+TEST_F(ContactsTest, ABounceBackOntoWhatTheCarHitIsTheSameHit) {
+  loadWithCar();
+  step(1);
+  GameObject* a = makeThing("CratesA", "obsticle", false);
+  rules->onCollisionEnter(contactWith(*a));
+  step(20);  // 0.4 s later, the car touches it again
+  rules->onCollisionEnter(contactWith(*a));
+  EXPECT_EQ(hitLabel(), "1 of 2");
+  EXPECT_FALSE(GameSession::current().levelFail);
+  step(100);  // 2 s on, it drives into it again
+  rules->onCollisionEnter(contactWith(*a));
+  EXPECT_EQ(hitLabel(), "2 of 2") << "a new crash into the same object";
+  EXPECT_TRUE(GameSession::current().levelFail);
+}
+
+TEST_F(ContactsTest, SomethingElseHitAtOnceIsAnotherHit) {
+  loadWithCar();
+  step(1);
+  GameObject* a = makeThing("CratesA", "obsticle", false);
+  GameObject* b = makeThing("BarrierB", "Barrier", false);
+  rules->onCollisionEnter(contactWith(*a));
+  rules->onCollisionEnter(contactWith(*b));
+  EXPECT_EQ(hitLabel(), "2 of 2");
+}
+
 TEST_F(ContactsTest, AHitObjectWithoutARendererIsAnErrorNotACrash) {
   loadWithCar();
   GameObject* a = makeThing("A", "Barrier", false);

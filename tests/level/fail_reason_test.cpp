@@ -26,16 +26,19 @@ TEST_F(FailReason, TheFailPanelNamesTheHitsOrTheRival) {
                  Case{"the second hit", 2, "Two hits and you're out!"}}) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(loadLevel(3, 1));
-    // Hits as the contact rules count them: a barrier met c.countedHits times.
-    GameObject* barrier = t.engine->createObject("Barrier");
-    barrier->setTag("Barrier");
-    auto* r = barrier->addComponent<MeshRenderer>();
-    r->mesh = Mesh::builtin("box");
-    auto m = std::make_shared<Material>();
-    m->name = "barrier";
-    r->materials = {m};
+    // Hits as the contact rules count them: c.countedHits barriers met (a
+    // second contact with the same one at once is the same crash).
     auto* rules = car->getComponent<Player_Colliders>();
-    for (int k = 0; k < c.countedHits; ++k) rules->onCollisionEnter(Contact{{}, barrier->ref(), "Barrier", Vec3(0)});
+    for (int k = 0; k < c.countedHits; ++k) {
+      GameObject* barrier = t.engine->createObject("Barrier");
+      barrier->setTag("Barrier");
+      auto* r = barrier->addComponent<MeshRenderer>();
+      r->mesh = Mesh::builtin("box");
+      auto m = std::make_shared<Material>();
+      m->name = "barrier";
+      r->materials = {m};
+      rules->onCollisionEnter(Contact{{}, barrier->ref(), "Barrier", Vec3(0)});
+    }
     ASSERT_EQ(rules->countedHits(), c.countedHits);
     if (c.countedHits < 2) GameManager::Instance->LevelFail();  // the rival's way
     frames(2);

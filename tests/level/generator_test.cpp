@@ -78,6 +78,51 @@ TEST(LevelPlans, EveryRouteStaysClearOfEveryObstacleAndOnTheRoad) {
     }
 }
 
+// A person at the keys sees the road 40 m ahead and answers a quarter of a
+// second late: each obstacle row leaves a band for the car's centre (its
+// widest gap less the car's half width and 0.3 m a side), the driving line
+// is in that band a whole cell before the row, and moving the line there
+// from the last row's (or from the centre line out of a corner) has
+// 14 m of straight plus 10 m per metre of sideways move.
+TEST(LevelPlans, EveryObstacleRowLeavesALineAPersonCanTake) {
+  for (int kind = 0; kind < 3; ++kind)
+    for (int n = 1; n <= countOf(kind); ++n) {
+      SCOPED_TRACE(std::string(kModeName[kind]) + "/" + std::to_string(n));
+      RoadPlan p = planOf(kind, n);
+      float half = roadHalfWidth(p), s = p.cellSize;
+      float lastAt = -1e9f, lastLine = 0;
+      for (int i = 0; i < p.size(); ++i) {
+        if (!p.isStraight(i)) {
+          lastAt = float(i) * s + s * 0.5f;
+          lastLine = 0;
+          continue;
+        }
+        std::vector<std::pair<float, float>> blocked;
+        float along = 0;
+        for (const Obstacle& o : p.obstacles)
+          if (o.cell == i) blocked.emplace_back(o.left, o.right), along = o.along;
+        if (blocked.empty()) continue;
+        std::sort(blocked.begin(), blocked.end());
+        float lo = -half, hi = -half, from = -half;
+        for (auto [l, r] : blocked) {
+          if (l - from > hi - lo) lo = from, hi = l;
+          from = std::max(from, r);
+        }
+        if (half - from > hi - lo) lo = from, hi = half;
+        lo += 1.2f;
+        hi -= 1.2f;
+        ASSERT_GT(hi, lo) << "room for the car on cell " << i;
+        float before = glm::dot(routePoints(p, i - 1, i - 1, 0)[0] - p.centre(i - 1), p.right(i - 1));
+        EXPECT_TRUE(before >= lo && before <= hi) << "lined up a cell before the row on cell " << i;
+        float move = std::max({lo - lastLine, lastLine - hi, 0.f});
+        float at = float(i) * s + along;
+        EXPECT_GE(at - lastAt, 14 + 10 * move) << "straight before the row on cell " << i << " for a move of " << move;
+        lastAt = at;
+        lastLine = (lo + hi) * 0.5f;
+      }
+    }
+}
+
 TEST(LevelPlans, LevelsAreDistinctAndGrowLongerAndBusier) {
   std::set<std::vector<int>> shapes;
   for (int n = 1; n <= kMode1LevelCount; ++n) {
@@ -223,8 +268,9 @@ TEST(LevelDocuments, EveryLevelHoldsWhatTheRulesNeed) {
 
 // A car that runs wide at a corner finds open grass: nothing solid of the
 // scenery stands straight on for a cell past the corner (across three
-// cells' width) and half a cell further, nor beside the corner on its outer
-// side.
+// cells' width) and half a cell further, nor in the next cell the way out
+// (where the car turns back along the road), nor beside the corner on its
+// outer side.
 TEST(LevelPlans, NoTreeOrBuildingStandsInACornersRunOff) {
   for (int kind = 0; kind < 3; ++kind)
     for (int n = 1; n <= countOf(kind); n += kind == 0 ? 7 : 1) {
@@ -250,6 +296,9 @@ TEST(LevelPlans, NoTreeOrBuildingStandsInACornersRunOff) {
         for (float d = 1; d <= s * 1.5f; d += 1)
           for (float l = -s; l <= s; l += 1)
             if (d <= s || std::abs(l) <= s * 0.5f) spots.push_back(c + ahead * (s * 0.5f + d) + out * l);
+        // where a car that ran wide turns back along the road the way out
+        for (float d = 1; d <= s; d += 1)
+          for (float l = s; l <= s * 2.5f; l += 1) spots.push_back(c + ahead * (s * 0.5f + d) + out * l);
         for (float d = 1; d <= s * 0.5f; d += 1) spots.push_back(c - out * (s * 0.5f + d));
         for (const glm::vec3& q : spots)
           for (const Solid& so : solids) {

@@ -55,12 +55,18 @@ TEST(LevelCheckSample, TheHumanPacedDriverFinishesFirstAndLaterLevelsOfEveryMode
   LogCapture log;
   LevelCheckOptions human;
   human.driver = CheckDriver::Human;
-  const int sample[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 250}, {1, 120}, {2, 7}, {3, 14}};
+  // Late road levels whose obstacle rows once stood too close behind a
+  // corner or each other for a person's reaction and sight: 0/431, 1/292.
+  const int sample[][2] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 250}, {1, 120}, {2, 7}, {3, 14}, {0, 431}, {1, 292}};
+  std::string first;
   for (auto [mode, level] : sample) {
     LevelCheckResult r = checkLevel(engine, mode, level, human);
     EXPECT_TRUE(r.complete) << r.line();
     EXPECT_LT(r.hits, 2) << r.line();
+    if (first.empty()) first = r.line();
   }
+  // A level's row does not depend on what was driven before it.
+  EXPECT_EQ(checkLevel(engine, 0, 1, human).line(), first);
 }
 
 // What the driver decides reaches the keys a reaction time later, and its

@@ -58,6 +58,29 @@ TEST_F(OnScreenControls, ThePedalsAndArrowsHoldTheirControlsTogether) {
   EXPECT_GT(vc->steer, 0.f) << "gas and the right arrow at once";
 }
 
+// One pointer (a mouse): let go of the gas and press an arrow at once,
+// within one frame, as a quick hand does; the arrow holds from that frame.
+TEST_F(OnScreenControls, APointerMovedFromThePedalToAnArrowWithinAFrameHoldsTheArrow) {
+  load(false);
+  const std::string base = "Canvas/HUD/DriveControls/";
+  Vec2 gas = centreOf(base + "Pedals/Gas"), right = centreOf(base + "ButtonControls/Right");
+  Input::setPointer(gas, true);
+  frames(60);
+  EXPECT_TRUE(VirtualControls::held("accelerate"));
+  Input::setPointer(gas, false);
+  Input::setPointer(right, false);
+  Input::setPointer(right, true);
+  frames(1);
+  EXPECT_FALSE(VirtualControls::held("accelerate"));
+  EXPECT_TRUE(VirtualControls::held("right"));
+  frames(20);
+  EXPECT_TRUE(VirtualControls::held("right"));
+  EXPECT_GT(vc->steer, 0.f);
+  Input::setPointer(right, false);
+  frames(1);
+  EXPECT_FALSE(VirtualControls::held("right"));
+}
+
 TEST_F(OnScreenControls, TheWheelTurnsWhileTheGasIsHeld) {
   load(true);
   const std::string base = "Canvas/HUD/DriveControls/";

@@ -71,9 +71,36 @@ TEST_F(Recovery, AStuckCarShowsTheHintAfterThreeSecondsAndRClearsIt) {
   EXPECT_FALSE(hint->activeSelf()) << "2.8 s";
   frames(15);
   EXPECT_TRUE(hint->activeSelf()) << "3.1 s";
-  body().setKinematic(false);
   Input::setKey(Key::Up, false);
+  frames(100);
+  EXPECT_TRUE(hint->activeSelf()) << "still up 2 s after the gas is let go: a thumb lifted off the pedal can tap it";
+  body().setKinematic(false);
   pressR();
+  EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(Recovery, TheStuckHintGoesWhenTheCarDrivesOffAndItsTapPutsTheCarBack) {
+  ASSERT_NO_FATAL_FAILURE(loadLevel(0, 1));
+  GameObject* hint = recovery().stuckHint.get();
+  ASSERT_NE(hint, nullptr);
+  body().setKinematic(true);
+  Input::setKey(Key::Up, true);
+  frames(160);
+  ASSERT_TRUE(hint->activeSelf());
+  body().setKinematic(false);
+  frames(150);  // the car gets free and drives on
+  EXPECT_FALSE(hint->activeSelf()) << "moving again";
+  Input::setKey(Key::Up, false);
+  // Stuck again; the hint's own button (a tap) puts the car back.
+  body().setKinematic(true);
+  Input::setKey(Key::Up, true);
+  frames(160);
+  ASSERT_TRUE(hint->activeSelf());
+  Input::setKey(Key::Up, false);
+  body().setKinematic(false);
+  int before = recovery().recoveries();
+  recovery().Recover();
+  EXPECT_EQ(recovery().recoveries(), before + 1);
   EXPECT_FALSE(hint->activeSelf());
 }
 

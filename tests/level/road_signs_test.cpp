@@ -5,6 +5,7 @@
 // drives that approach through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -13,10 +14,12 @@
 #include "app/app.h"
 #include "driving_fixture.h"
 #include "level/GameManager.h"
+#include "level/Player_Colliders.h"
 #include "level/generator/level_generator.h"
 #include "level/generator/road_planners.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/prefs/prefs.h"
 #include "state/pref_keys.h"
 
@@ -303,7 +306,7 @@ TEST_P(Mode0Start, StartsOnAStraightClosedBehindWhileMode1DrivesThrough) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, Mode0Start, ::testing::Values(1, 2, 3, 60, 123, 333, 500));
 
-TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardIsSolid) {
+TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardGivesWay) {
   std::ifstream in(std::string(TR_ASSET_DIR) + "/prefabs/props/ChevronBoard.json");
   ASSERT_TRUE(in.good());
   json o = json::parse(in)["object"];
@@ -323,11 +326,71 @@ TEST(ChevronBoardProp, ItsArrowsPointAlongPlusXAndItsBoardIsSolid) {
   ASSERT_GT(nm, 0);
   ASSERT_GT(no, 0);
   EXPECT_GT(middle / float(nm), outer / float(no) + 0.2f);
+  // A breakaway board: nothing solid a car runs into, lifts itself on or
+  // tips over on; the car that enters knocks it over.
   const json* box = component(o, "BoxCollider");
-  ASSERT_TRUE(box) << "the board on its posts is solid";
-  EXPECT_FALSE(box->value("isTrigger", false));
+  ASSERT_TRUE(box) << "the board on its posts notices the car";
+  EXPECT_TRUE(box->value("isTrigger", false)) << "a solid board is a trap at the corner";
+  EXPECT_TRUE(component(o, "BreakawayBoard"));
+  EXPECT_FALSE(component(o, "RigidBody")) << "a loose board lying on the grass tips a car over";
   EXPECT_TRUE(component(o, "MeshRenderer"));
   EXPECT_FALSE(o.contains("tag") || arrows->contains("tag")) << "and no hit";
+}
+
+// A car that runs wide at a corner, straight on into the chevron board at
+// corner speed, knocks the board over, takes no hit, and steers on.
+class ChevronBoardInTheScene : public DrivingLevel {};
+
+TEST_F(ChevronBoardInTheScene, ACarRunningWideKnocksItOverAndSteersOn) {
+  ASSERT_NO_FATAL_FAILURE(loadLevel(0, 1));
+  GameObject* lvl = GameManager::Instance->activeLevel().get();
+  ASSERT_TRUE(lvl);
+  GameObject* board = nullptr;
+  lvl->visit([&](GameObject& o) {
+    if (!board && o.name() == "ChevronBoard" && o.activeInHierarchy()) board = &o;
+  });
+  ASSERT_TRUE(board);
+  const Vec3 at = board->transform().position();
+  // The board faces the way in: of its two faces, the road (the route) lies
+  // in front of the one the driver comes from.
+  const std::vector<Vec3> route = vc->route();
+  ASSERT_FALSE(route.empty());
+  auto nearRoute = [&](Vec3 p) {
+    float best = 1e9f;
+    for (const Vec3& r : route) best = std::min(best, glm::length(Vec3(p.x - r.x, 0, p.z - r.z)));
+    return best;
+  };
+  Vec3 dir = board->transform().forward();
+  dir = glm::normalize(Vec3(dir.x, 0, dir.z));
+  if (nearRoute(at + dir * 12.f) < nearRoute(at - dir * 12.f)) dir = -dir;
+  auto* body = car->getComponent<RigidBody>();
+  ASSERT_TRUE(body);
+  body->moveTo(Vec3(at.x, 0.4f, at.z) - dir * 14.f, glm::quatLookAtLH(dir, kUp));
+  body->setVelocity(dir * 11.f);
+  body->setAngularVelocity(Vec3(0));
+  Input::setAxis("Vertical", 1);
+  frames(75);  // 1.5 s: at 11 m/s the car meets the board after about 1 s
+  Vec3 p = car->transform().position();
+  EXPECT_GT(glm::dot(p - at, dir), 2.f) << "the car went through where the board stood";
+  EXPECT_GT(vc->currentSpeed(), 5.f) << "and kept its speed";
+  Vec3 up = board->transform().rotation() * kUp;
+  EXPECT_LT(up.y, 0.2f) << "the board was knocked over";
+  EXPECT_GT(glm::dot(Vec3(up.x, 0, up.z), dir), 0.f) << "away from the car";
+  auto* rules = car->getComponent<Player_Colliders>();
+  ASSERT_TRUE(rules);
+  EXPECT_EQ(rules->countedHits(), 0) << "a chevron board is no hit";
+  // And it steers on: a second of a steering key turns it well round.
+  Vec3 before = car->transform().forward();
+  Input::setAxis("Horizontal", -1);
+  frames(50);
+  Vec3 after = car->transform().forward();
+  float turned = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(Vec3(before.x, 0, before.z)),
+                                                           glm::normalize(Vec3(after.x, 0, after.z))),
+                                                  -1.f, 1.f)));
+  EXPECT_GT(turned, 30.f) << "nothing holds the car's nose";
+  EXPECT_GT((car->transform().rotation() * kUp).y, 0.9f) << "on its wheels";
+  Input::setAxis("Horizontal", 0);
+  Input::setAxis("Vertical", 0);
 }
 
 // The real level scene: mode 0 finds its road closed just behind the car,

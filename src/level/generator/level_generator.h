@@ -13,7 +13,7 @@ namespace tr {
 // depends on where its roads lie (the ghost of the best run) names this
 // version and is dropped when it differs: raise it with every change that
 // moves a road, a spawn point or a finish.
-inline constexpr unsigned kLevelGeneratorVersion = 1;
+inline constexpr unsigned kLevelGeneratorVersion = 2;
 
 // Adds the generators to the current prefab library unless they are there
 // already. The level scene's components call it before they use a level.

@@ -104,7 +104,9 @@ Json buildChevrons(const RoadPlan& p) {
     // Beyond the kerb straight ahead of a driver coming in, with room
     // between for a car that ran wide to climb the kerb and turn; the
     // board's arrows point along its +x, so a left turn turns the board round.
-    glm::vec3 at = p.centre(i) + stepVec(in) * (half + 3.0f);
+    // It stands on the grass and gives way (a light body, see the prop): a
+    // car that runs wide knocks it over and steers on.
+    glm::vec3 at = p.centre(i, kGroundLevel) + stepVec(in) * (half + 3.0f);
     Json board = doc::object("ChevronBoard", at, yawDegrees(in) + (turnsRight(p, i) ? 0.f : 180.f));
     board["prefab"] = "props/ChevronBoard";
     doc::addChild(group, std::move(board));
@@ -235,7 +237,7 @@ std::vector<Json> buildCoinGroups(const RoadPlan& p) {
   int k = 0;
   for (const CoinRow& row : p.coins) {
     float spacing = 2.2f;
-    float lateral = p.gapCentre(row.cell).value_or(row.lateral);
+    float lateral = row.lateral + p.lineAt(row.cell);
     Json g = doc::object("dollar_" + std::to_string(++k), p.point(row.cell, lateral, 0), yawDegrees(p.headingOut(row.cell)));
     g["tag"] = "Coins";
     doc::addComponent(g, doc::boxCollider({2.6f, 2.2f, float(row.coins) * spacing}, {0, 1.1f, 0}, true));
@@ -336,14 +338,15 @@ Json buildScenery(const RoadPlan& p, LevelRng& rng, const RoadTheme& theme) {
   // No tree or building on the grass where a chevron board or a road-end
   // stands, nor where a car that runs wide at a corner arrives: the run-off
   // beyond the corner's outer side (straight on for two cells, the cells
-  // either side of that first one, and the grass beside the corner opposite
-  // the way out), and past each open end.
+  // either side of that first one and the next one the way out, where a
+  // car that ran wide turns back along the road, and the grass beside the
+  // corner opposite the way out), and past each open end.
   std::set<std::pair<int, int>> used;
   auto keep = [&](glm::ivec2 c) { used.insert({c.x, c.y}); };
   for (int i = 0; i < p.size(); ++i) {
     if (p.isStraight(i)) continue;
     glm::ivec2 c = p.cellAt(i), ahead = step(p.headingIn(i)), out = step(p.headingOut(i));
-    for (glm::ivec2 off : {ahead, ahead * 2, ahead + out, ahead - out, -out}) keep(c + off);
+    for (glm::ivec2 off : {ahead, ahead * 2, ahead + out, ahead + out * 2, ahead - out, -out}) keep(c + off);
   }
   if (!p.loop && p.size() > 1) {
     keep(p.cellAt(0) - step(p.headingOut(0)));
@@ -396,7 +399,7 @@ std::vector<glm::vec3> routePoints(const RoadPlan& p, int from, int to, int beyo
   std::vector<glm::vec3> pts;
   int n = std::max(1, p.size());
   int last = p.loop ? (to < from ? to + n : to) + beyond : std::min(to + beyond, n - 1);
-  for (int i = from; i <= last; ++i) pts.push_back(p.point(i, p.gapCentre(i % n).value_or(0.f), 0, 0.5f));
+  for (int i = from; i <= last; ++i) pts.push_back(p.point(i, p.lineAt(i % n), 0, 0.5f));
   return pts;
 }
 

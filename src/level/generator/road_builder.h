@@ -27,7 +27,8 @@ doc::Json buildRoadEnd(const RoadPlan& plan, int cell, Heading side, const std::
 // True when the road turns right on `cell` (false on straights and left turns).
 bool turnsRight(const RoadPlan& plan, int cell);
 // A chevron board (props/ChevronBoard) beyond the outer kerb of every
-// corner, facing the driver who comes in and pointing the way it turns.
+// corner, facing the driver who comes in and pointing the way it turns;
+// a light breakaway board on the grass, no hit, that a car knocks over.
 doc::Json buildChevrons(const RoadPlan& plan);
 // "Mode0Only", inactive: an end kerb and a road-end closing the approach
 // behind the mode-0 start (the level scene turns it on in mode 0).

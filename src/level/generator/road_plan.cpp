@@ -116,6 +116,14 @@ std::optional<float> RoadPlan::gapCentre(int i) const {
   return bestCentre;
 }
 
+float RoadPlan::lineAt(int i) const {
+  if (std::optional<float> g = gapCentre(i)) return *g;
+  int next = loop ? (i + 1) % std::max(1, size()) : i + 1;
+  if (next < size() && isStraight(i))
+    if (std::optional<float> g = gapCentre(next)) return *g;
+  return 0;
+}
+
 bool RoadPlan::cellTaken(int i) const {
   auto has = [i](const std::vector<int>& v) { return std::find(v.begin(), v.end(), i) != v.end(); };
   for (const Obstacle& o : obstacles)

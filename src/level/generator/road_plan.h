@@ -77,6 +77,11 @@ struct RoadPlan {
   // The free corridor of a cell: the widest lateral gap not blocked by an
   // obstacle (its centre), if any obstacle stands on it.
   std::optional<float> gapCentre(int i) const;
+  // Where the driving line crosses cell i, sideways: through the free
+  // corridor of a cell with obstacles, and already there on the straight
+  // cell before one, so a driver who follows the line is lined up for the
+  // gap a cell ahead instead of swerving into it; the centre line elsewhere.
+  float lineAt(int i) const;
   bool cellTaken(int i) const;  // reserved, or an obstacle, coin row, pad or checkpoint is on it
 };
 

@@ -60,36 +60,109 @@ int startOnAStraight(std::vector<Run>& runs, int want) {
   return want;
 }
 
+// What a person at the keys needs to take a row: the widest gap a row
+// leaves, less the car's half width and a margin either side, is the band
+// the car's centre must be in; moving its line sideways into that band
+// takes straight road in sight first: a reaction time at speed, then about
+// kRoomPerMetre metres per metre of sideways move (on/off steering keys).
+// The line a driver holds comes from the last row's band, or from the
+// centre line out of a corner (which a car leaves running a little wide).
+constexpr float kCarHalfWidth = 0.9f;
+constexpr float kBandMargin = 0.3f;
+constexpr float kRoomBase = 14;
+constexpr float kRoomPerMetre = 10;
+
+struct Band {
+  float lo = 0, hi = 0;
+  float centre() const { return (lo + hi) * 0.5f; }
+  // How far a line at `lateral` is from the band (0 inside it).
+  float moveFrom(float lateral) const { return std::max({lo - lateral, lateral - hi, 0.f}); }
+};
+
+// The band the car's centre must be in to pass the obstacles `row`
+// (all on one cell) through their widest gap.
+Band passingBand(const std::vector<Obstacle>& row, float half) {
+  std::vector<std::pair<float, float>> blocked;
+  for (const Obstacle& o : row) blocked.emplace_back(o.left, o.right);
+  std::sort(blocked.begin(), blocked.end());
+  float from = -half;
+  Band best{-half, -half};
+  auto consider = [&](float lo, float hi) {
+    if (hi - lo > best.hi - best.lo) best = {lo, hi};
+  };
+  for (auto& [l, r] : blocked) {
+    consider(from, l);
+    from = std::max(from, r);
+  }
+  consider(from, half);
+  float m = kCarHalfWidth + kBandMargin;
+  return {best.lo + m, best.hi - m};
+}
+
 void placeObstacles(RoadPlan& p, LevelRng& rng, int from, int to, float chance, float gapHalf, float d) {
-  float half = roadHalfWidth(p);
+  float half = roadHalfWidth(p), s = p.cellSize;
   int lastCell = -10;
+  // Where the last row or corner exit stands along the road (metres from
+  // the first cell's centre) and the line a driver holds from there.
+  float lastAt = -1e9f, lastLine = 0;
+  for (int c = from - 1; c >= 0 && c >= from - 3; --c)
+    if (!p.isStraight(c)) {
+      lastAt = float(c) * s + s * 0.5f;
+      break;
+    }
   for (int i = from; i <= to; ++i) {
+    if (!p.isStraight(i)) {
+      lastAt = float(i) * s + s * 0.5f;
+      lastLine = 0;
+      continue;
+    }
     if (!p.isMidStraight(i) || p.cellTaken(i) || i - lastCell < 2 || !rng.chance(chance)) continue;
     // The corridor stays on the centre line on easy levels and moves to the
     // sides on harder ones.
     float shift = d > 0.35f && rng.chance(0.5f) ? (rng.chance(0.5f) ? -1.f : 1.f) * std::min(2.2f, half - gapHalf - 0.3f) : 0.f;
     int pattern = rng.range(0, d > 0.5f ? 3 : 2);
     float along = rng.range(-2.5f, 2.5f);
-    auto add = [&](Obstacle::Kind k, float l, float r) {
-      if (r - l < 0.5f) return;
-      p.obstacles.push_back({k, i, l, r, along});
+    Obstacle::Kind kind = Obstacle::Kind(rng.range(0, 3)), second = Obstacle::Kind(rng.range(0, 3));
+    float side = rng.chance(0.5f) ? 1.f : -1.f;
+    // The row as drawn, or failing the room a driver needs, the same row
+    // with its corridor on the centre line; failing that, no row here.
+    auto drawRow = [&](float shiftNow, int patternNow) {
+      std::vector<Obstacle> row;
+      auto add = [&](Obstacle::Kind k, float l, float r) {
+        if (r - l >= 0.5f) row.push_back({k, i, l, r, along});
+      };
+      float gl = shiftNow - gapHalf, gr = shiftNow + gapHalf;
+      switch (patternNow) {
+        case 0: add(kind, gr, half); break;    // right side blocked
+        case 1: add(kind, -half, gl); break;   // left side blocked
+        case 2:                                // a gate: both sides
+          add(kind, -half, gl);
+          add(second, gr, half);
+          break;
+        default: {  // a block in the middle: pass on the wider side
+          float c = -side * 1.6f;  // the block sits off-centre, the corridor on the other side
+          add(kind, c - 1.4f, c + 1.4f);
+          break;
+        }
+      }
+      return row;
     };
-    Obstacle::Kind kind = Obstacle::Kind(rng.range(0, 3));
-    float gl = shift - gapHalf, gr = shift + gapHalf;
-    switch (pattern) {
-      case 0: add(kind, gr, half); break;    // right side blocked
-      case 1: add(kind, -half, gl); break;   // left side blocked
-      case 2:                                // a gate: both sides
-        add(kind, -half, gl);
-        add(Obstacle::Kind(rng.range(0, 3)), gr, half);
-        break;
-      default: {  // a block in the middle: pass on the wider side
-        float side = rng.chance(0.5f) ? 1.f : -1.f;
-        float c = -side * 1.6f;  // the block sits off-centre, the corridor on the other side
-        add(kind, c - 1.4f, c + 1.4f);
+    float at = float(i) * s + along;
+    std::vector<Obstacle> row;
+    for (auto [shiftNow, patternNow] : {std::pair{shift, pattern}, std::pair{0.f, pattern % 3}}) {
+      std::vector<Obstacle> candidate = drawRow(shiftNow, patternNow);
+      if (candidate.empty()) break;
+      Band band = passingBand(candidate, half);
+      if (at - lastAt >= kRoomBase + kRoomPerMetre * band.moveFrom(lastLine)) {
+        row = std::move(candidate);
         break;
       }
     }
+    if (row.empty()) continue;
+    // The route leads through the middle of the widest gap.
+    lastLine = passingBand(row, half).centre();
+    lastAt = at;
+    p.obstacles.insert(p.obstacles.end(), row.begin(), row.end());
     lastCell = i;
   }
 }
