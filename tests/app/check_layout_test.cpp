@@ -92,6 +92,39 @@ TEST(LayoutCheck, NamesPanelAndControlForEachFault) {
   EXPECT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
 }
 
+// The two faults seen in real windows: a card's locked view wider than the
+// card (its rule fits its own box but is cut where the next card is drawn),
+// and a button laid over an info box's caption.
+TEST(LayoutCheck, ATextCutByItsCardAndAButtonOverAnotherText) {
+  TestEngine t;
+  auto text = [](const std::string& name, json r, const std::string& words) {
+    return json{{"name", name}, {"components", {r, {{"type", "Text"}, {"text", words}, {"fontSize", 28}, {"bold", true}}}}};
+  };
+  json card = button("Card", 100, 100, 180, 340);
+  card["children"] = {{{"name", "Locked"},
+                       {"components", {rect(-40, 0, 260, 340), {{"type", "Image"}}}},
+                       {"children", {text("Rule", rect(12, 100, 236, 40), "Finish level 10")}}}}};
+  json box = {{"name", "LevelBox"},
+              {"components", {rect(600, 500, 230, 84), {{"type", "Image"}}}},
+              {"children", {text("Caption", rect(16, 0, 100, 84), "LEVEL")}}};
+  json panel = {{"name", "Panel"},
+                {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                                 {"sizeDelta", {0, 0}}}}},
+                {"children", {card, box, button("Restart", 596, 500, 152, 84)}}};
+  t.writeScene("S", {{"name", "S"},
+                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  GameObject* p = t.world().allRoots().front()->children().front().get();
+  ASSERT_NE(p, nullptr);
+  std::set<std::string> found;
+  for (const LayoutFault& f : checkPanelLayout(*p, "S/Panel"))
+    found.insert(f.control + " " + f.problem.substr(0, f.problem.find(' ', f.problem.find(' ') + 1)));
+  EXPECT_TRUE(found.count("Card/Locked/Rule text \"Finish")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Restart covers text")) << ::testing::PrintToString(found);
+  EXPECT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+}
+
 TEST(LayoutCheck, AControlInTheNotchIsOutsideTheSafeArea) {
   TestEngine t;
   // A button anchored to the canvas itself (not laid out by it): a full-screen

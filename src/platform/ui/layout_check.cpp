@@ -1,5 +1,6 @@
 #include "platform/ui/layout_check.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/game_object.h"
@@ -23,6 +24,7 @@ struct Control {
   std::string path;
   UiRect rect;
   bool scrolled;  // inside a scroll area's content
+  UiRect ink;     // a text's words as placed in its box (else its box)
 };
 
 std::string rectText(const UiRect& r) {
@@ -38,7 +40,7 @@ bool inside(const UiRect& r, float x0, float y0, float x1, float y1) {
 float overlapArea(const UiRect& a, const UiRect& b) {
   const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
   const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
+  return w > 1 && h > 1 ? w * h : 0;  // touching edges (rounded) are no overlap
 }
 
 bool isAncestor(const GameObject* a, const GameObject* b) {
@@ -53,9 +55,23 @@ const Canvas* canvasOf(const GameObject& o) {
   return nullptr;
 }
 
+// Where the words of a text of this size sit in its box (y grows upwards).
+UiRect placed(const UiRect& box, float w, float h, TextAnchor a) {
+  const int i = static_cast<int>(a);
+  const int col = i % 3, row = i / 3;  // row 0 = upper
+  const float x = box.x + (box.w - w) * (col * 0.5f);
+  const float y = box.y + (box.h - h) * ((2 - row) * 0.5f);
+  return {x, y, w, h};
+}
+
+bool drawsABox(const GameObject& o) {
+  const auto* image = o.getComponent<Image>();
+  return image && image->enabled() && image->color.a > 0;
+}
+
 void collect(GameObject& o, const std::string& path, bool scrolled, std::vector<Control>& out) {
   if (!o.activeSelf()) return;
-  if (auto* rt = o.getComponent<RectTransform>()) out.push_back({&o, path, rt->rect(), scrolled});
+  if (auto* rt = o.getComponent<RectTransform>()) out.push_back({&o, path, rt->rect(), scrolled, rt->rect()});
   const ScrollRect* scroll = o.getComponent<ScrollRect>();
   for (const ObjectRef& c : o.children()) {
     GameObject* child = c.get();
@@ -65,14 +81,25 @@ void collect(GameObject& o, const std::string& path, bool scrolled, std::vector<
   }
 }
 
+// The button a control belongs to (itself or its nearest ancestor with one).
+const GameObject* cardOf(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent().get())
+    if (p->getComponent<Button>()) return p;
+  return nullptr;
+}
+
+bool buttonsHas(const std::vector<const Control*>& buttons, const Control* c) {
+  return std::find(buttons.begin(), buttons.end(), c) != buttons.end();
+}
+
 }  // namespace
 
 std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& panelName) {
   std::vector<LayoutFault> faults;
   std::vector<Control> all;
   collect(panel, "", false, all);
-  std::vector<const Control*> buttons;
-  for (const Control& c : all) {
+  std::vector<const Control*> buttons, texts;
+  for (Control& c : all) {
     const auto* button = c.object->getComponent<Button>();
     const auto* text = c.object->getComponent<Text>();
     const bool interactable = button && button->interactable && button->enabled();
@@ -98,6 +125,8 @@ std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& 
         std::snprintf(b, sizeof b, " needs %.0f x %.0f, ", w, h);
         faults.push_back({panelName, name, "text \"" + text->text + "\"" + b + "its box is " + rectText(c.rect)});
       }
+      c.ink = placed(c.rect, std::min(w, c.rect.w), std::min(h, c.rect.h), text->alignment);
+      texts.push_back(&c);
     }
   }
   for (size_t i = 0; i < buttons.size(); ++i)
@@ -108,6 +137,31 @@ std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& 
       if (overlapArea(a.rect, b.rect) > 1.0f)
         faults.push_back({panelName, a.path, "overlaps " + b.path + " " + rectText(a.rect) + " " + rectText(b.rect)});
     }
+  // A button over (or under) words that are not its own label: they show
+  // through it or hide part of it, and the two read as one control.
+  for (const Control* a : buttons)
+    for (const Control* t : texts) {
+      if (a->scrolled != t->scrolled || isAncestor(a->object, t->object) || isAncestor(t->object, a->object)) continue;
+      if (overlapArea(a->rect, t->ink) > 1.0f)
+        faults.push_back({panelName, a->path, "covers text " + t->path + " " + rectText(a->rect) + " " + rectText(t->ink)});
+    }
+  // Words on one card cut by a box of another card drawn after them (the
+  // next card of a row): the text fits its own box, but the player reads
+  // only part of it. A card's own overlay (its locked look) may cover its
+  // own words on purpose.
+  for (const Control* t : texts) {
+    const GameObject* card = cardOf(*t->object);
+    if (!card) continue;
+    bool after = false;
+    for (const Control& c : all) {
+      if (&c == t) { after = true; continue; }
+      if (!after || !drawsABox(*c.object) || buttonsHas(buttons, &c)) continue;
+      const GameObject* other = cardOf(*c.object);
+      if (!other || other == card || c.scrolled != t->scrolled) continue;
+      if (overlapArea(c.rect, t->ink) > 1.0f)
+        faults.push_back({panelName, t->path, "text cut by " + c.path + " " + rectText(t->ink) + " " + rectText(c.rect)});
+    }
+  }
   return faults;
 }
 

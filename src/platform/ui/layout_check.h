@@ -1,6 +1,7 @@
 // Checks one panel of a laid-out UI at the current screen size and safe area
 // (UiScreen): every control inside the screen and its safe area, no two
-// interactable buttons overlapping, every text fitting its box. Controls
+// interactable buttons overlapping, no button over a text not its own, every
+// text fitting the part of its box the boxes drawn under it (its card) show. Controls
 // inside a scroll area's content are only checked against each other (they
 // may scroll out of view); rotation is ignored.
 #pragma once
