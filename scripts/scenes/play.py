@@ -72,14 +72,17 @@ def mode_lock_view(i):
     """A locked mode card: dimmed, with a padlock and the rule that opens it."""
     if i == 0:
         return []
-    return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 260, 340), _img("#161d31ff", 24)],
-             "children": [{"name": "Number", "components": [_rt(0, 144, 240, 36),
+    # The card's own size: a wider view would reach under the next card,
+    # which is drawn after it and cuts its words. 26 px lets "CHECKPOINTS"
+    # and its rule sit inside the card with 6 px to each edge.
+    return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 228, 340), _img("#161d31ff", 24)],
+             "children": [{"name": "Number", "components": [_rt(0, 144, 216, 36),
                                                             {"type": "Text", "text": "MODE %d" % (i + 1),
                                                              "fontSize": 28, "color": "#8a93ab", "bold": True}]},
-                          {"name": "Title", "components": [_rt(0, 110, 236, 44),
+                          {"name": "Title", "components": [_rt(0, 110, 216, 44),
                                                            {"type": "Text", "text": MODE_NAMES[i],
-                                                            "fontSize": 28, "color": "#8a93ab", "bold": True}]},
+                                                            "fontSize": 26, "color": "#8a93ab", "bold": True}]},
                           padlock("Padlock", 0, 50, 1.6),
-                          {"name": "Rule", "components": [_rt(0, -60, 236, 110),
+                          {"name": "Rule", "components": [_rt(0, -70, 216, 130),
                                                           {"type": "Text", "text": MODE_RULES[i] + " to open",
-                                                           "fontSize": 28, "color": "#ffffff", "bold": True}]}]}]
+                                                           "fontSize": 26, "color": "#ffffff", "bold": True}]}]}]
