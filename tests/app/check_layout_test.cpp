@@ -100,17 +100,20 @@ TEST(LayoutCheck, ATextCutByItsCardAndAButtonOverAnotherText) {
   auto text = [](const std::string& name, json r, const std::string& words) {
     return json{{"name", name}, {"components", {r, {{"type", "Text"}, {"text", words}, {"fontSize", 28}, {"bold", true}}}}};
   };
-  json card = button("Card", 100, 100, 180, 340);
-  card["children"] = {{{"name", "Locked"},
-                       {"components", {rect(-40, 0, 260, 340), {{"type", "Image"}}}},
-                       {"children", {text("Rule", rect(12, 100, 236, 40), "Finish level 10")}}}}};
+  auto card = [&](const std::string& name, float x) {
+    json c = button(name, x, 100, 228, 340);
+    c["children"] = {{{"name", "Locked"},
+                      {"components", {rect(-40, 0, 308, 340), {{"type", "Image"}}}},
+                      {"children", {text("Rule", rect(40, 100, 228, 80), "Finish level 10")}}}};
+    return c;
+  };
   json box = {{"name", "LevelBox"},
               {"components", {rect(600, 500, 230, 84), {{"type", "Image"}}}},
               {"children", {text("Caption", rect(16, 0, 100, 84), "LEVEL")}}};
   json panel = {{"name", "Panel"},
                 {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
                                  {"sizeDelta", {0, 0}}}}},
-                {"children", {card, box, button("Restart", 596, 500, 152, 84)}}};
+                {"children", {card("Card0", 100), card("Card1", 332), box, button("Restart", 596, 500, 152, 84)}}};
   t.writeScene("S", {{"name", "S"},
                      {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
   t.setScenes({"S"});
@@ -120,7 +123,7 @@ TEST(LayoutCheck, ATextCutByItsCardAndAButtonOverAnotherText) {
   std::set<std::string> found;
   for (const LayoutFault& f : checkPanelLayout(*p, "S/Panel"))
     found.insert(f.control + " " + f.problem.substr(0, f.problem.find(' ', f.problem.find(' ') + 1)));
-  EXPECT_TRUE(found.count("Card/Locked/Rule text \"Finish")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Card0/Locked/Rule text cut")) << ::testing::PrintToString(found);
   EXPECT_TRUE(found.count("Restart covers text")) << ::testing::PrintToString(found);
   EXPECT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
 }
