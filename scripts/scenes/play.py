@@ -73,16 +73,16 @@ def mode_lock_view(i):
     if i == 0:
         return []
     # The card's own size: a wider view would reach under the next card,
-    # which is drawn after it and cuts its words. 26 px lets "CHECKPOINTS"
-    # and its rule sit inside the card with 6 px to each edge.
+    # which is drawn after it and cuts its words. "CHECKPOINTS" in 28 px
+    # bold needs 222 px: names and rules get 224, 2 px to each edge.
     return [{"name": "Locked", "active": False, "components": [_rt(0, 0, 228, 340), _img("#161d31ff", 24)],
-             "children": [{"name": "Number", "components": [_rt(0, 144, 216, 36),
+             "children": [{"name": "Number", "components": [_rt(0, 144, 224, 36),
                                                             {"type": "Text", "text": "MODE %d" % (i + 1),
                                                              "fontSize": 28, "color": "#8a93ab", "bold": True}]},
-                          {"name": "Title", "components": [_rt(0, 110, 216, 44),
+                          {"name": "Title", "components": [_rt(0, 110, 224, 44),
                                                            {"type": "Text", "text": MODE_NAMES[i],
-                                                            "fontSize": 26, "color": "#8a93ab", "bold": True}]},
+                                                            "fontSize": 28, "color": "#8a93ab", "bold": True}]},
                           padlock("Padlock", 0, 50, 1.6),
-                          {"name": "Rule", "components": [_rt(0, -70, 216, 130),
+                          {"name": "Rule", "components": [_rt(0, -70, 224, 136),
                                                           {"type": "Text", "text": MODE_RULES[i] + " to open",
-                                                           "fontSize": 26, "color": "#ffffff", "bold": True}]}]}]
+                                                           "fontSize": 28, "color": "#ffffff", "bold": True}]}]}]
