@@ -146,7 +146,7 @@ TEST_F(MovedOnly, AMovedStaticBodyIsPushedOnceAndTheRestAreNotLookedAt) {
   // One crate of twenty moves sideways: its body alone is pushed.
   crate(0)->transform().setPosition({5, 0, 10});
   crate(0)->transform().setPosition({5, 0, 10.5f});  // two writes, one report
-  EXPECT_EQ(physics->movedCount(), 1u);
+  EXPECT_EQ(physics->movedCount(), 2u) << "the crate and the falling box";
   t.frames(1);
   EXPECT_EQ(physics->lastPush().objects, 2u) << "the crate and the falling box";
   EXPECT_EQ(physics->lastPush().bodies, 1u) << "the crate only";
@@ -156,22 +156,23 @@ TEST_F(MovedOnly, AMovedStaticBodyIsPushedOnceAndTheRestAreNotLookedAt) {
   // Untouched since: the crate's body is not pushed again.
   t.frames(1);
   EXPECT_EQ(physics->lastPush().bodies, 0u);
-  // A write of the same pose is no change.
+  // A write of the same pose is no change: the falling box alone waits.
   crate(3)->transform().setPosition(crate(3)->transform().position());
-  EXPECT_EQ(physics->movedCount(), 0u);
+  EXPECT_EQ(physics->movedCount(), 1u);
 }
 
 TEST_F(MovedOnly, ADestroyedBodyLeavesTheListsClean) {
   GameObject* gone = crate(0);
   const ObjectRef ref = gone->ref();
   gone->transform().setPosition({0, 0, 2});  // moved, then destroyed before the step
-  EXPECT_EQ(physics->movedCount(), 1u);
+  EXPECT_EQ(physics->movedCount(), 2u) << "the crate and the falling box";
   t.world().destroyNow(gone);  // between frames, as a scene unload does
   EXPECT_FALSE(ref) << "the destroyed object's handle reads empty";
   EXPECT_EQ(physics->followedCount(), size_t(kCrates + 1));
   t.frames(1);
-  EXPECT_EQ(physics->movedCount(), 0u);
+  EXPECT_EQ(physics->lastPush().objects, 1u) << "the falling box; the destroyed crate is skipped";
   EXPECT_EQ(physics->lastPush().bodies, 0u);
+  EXPECT_EQ(physics->movedCount(), 1u) << "the falling box, moved by its own step";
   EXPECT_NEAR(firstHit(0), 13, 1e-3) << "its body went with it";
 
   // The next crate moved afterwards is still pushed.
