@@ -1,6 +1,6 @@
-// The menu scene: loading it with its 500 level buttons, its first frame
-// (the level list is built and the settings applied) and the level grid of
-// mode 0.
+// The menu scene: loading it, its first frame (the level list is built and
+// the settings applied) and the level grid of mode 0 (500 levels, of which
+// the grid builds buttons for the rows in view: counter level_buttons).
 #include <benchmark/benchmark.h>
 
 #include "menu/MenuHandler.h"

@@ -35,6 +35,7 @@
 #include "platform/physics/vehicle_controller.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui_system.h"
 #include "state/VideoRewards.h"
 #include "state/pref_keys.h"
@@ -277,6 +278,16 @@ int DemoRoad::run() {
              level = std::min(passed + 1, count);
              frame();  // the grid lays out
              std::string path = "Canvas/LevelPanel/View/Content/Level" + std::to_string(level);
+             // The grid builds buttons for the rows in view only: scroll down
+             // to the level's row a wheel step a frame, as a player would.
+             if (GameObject* view = UiSystem::findPath("Canvas/LevelPanel/View"))
+               if (auto* scroll = view->getComponent<ScrollRect>())
+                 for (int i = 0; i < 100; ++i) {
+                   GameObject* b = UiSystem::findPath(path);
+                   if (b && b->activeInHierarchy()) break;
+                   scroll->scrollBy({0, scroll->wheelStep});
+                   frame();
+                 }
              if (std::string why = press(path); !why.empty()) return why;
              std::printf("demo: level %d\n", level);
              return Prefs::getInt(keys::Level) == level ? "" : std::string("\"Level\" was not stored");

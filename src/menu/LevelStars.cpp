@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menu/LevelGrid.h"
 #include "menu/MenuHandler.h"
 #include "platform/core/game_object.h"
 #include "platform/prefs/prefs.h"
@@ -23,6 +24,8 @@ void LevelStars::onEnable() {
   GameObject* parent = gameObject().parent().get();
   Button* button = parent ? parent->getComponent<Button>() : nullptr;
   if (!menu || !button) return;
+  // A grid's copy gets its level's stars from the grid as it is bound.
+  if (GameObject* grid = parent->parent().get(); grid && grid->getComponent<LevelGrid>()) return;
   // Compared as references, not resolved one by one: 500 buttons each
   // looking through the list of 500 is what the menu's start waits for.
   const Ref<Button> self(button);

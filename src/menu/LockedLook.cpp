@@ -22,12 +22,11 @@ void LockedLook::update() {
   bool locked = b && !b->interactable;
   setShown(lockedView, locked);
   if (!passedView) return;
-  if (level_ < 0) {
-    Text* label = gameObject().getComponentInChildren<Text>(true);
-    level_ = label ? std::atoi(label->text.c_str()) : 0;
-  }
+  // Read each frame: a level grid's copy changes level as the grid scrolls.
+  Text* label = gameObject().getComponentInChildren<Text>(true);
+  const int level = label ? std::atoi(label->text.c_str()) : 0;
   int passed = Prefs::getInt(Prefs::key(keys::LevelPassed, Prefs::getInt(keys::Mode)));
-  setShown(passedView, !locked && level_ > 0 && level_ <= passed);
+  setShown(passedView, !locked && level > 0 && level <= passed);
 }
 
 }  // namespace tr

@@ -19,9 +19,6 @@ class LockedLook : public Component {
   static void reflect(TypeBuilder<LockedLook>& t) {
     t.field("lockedView", &LockedLook::lockedView).field("passedView", &LockedLook::passedView);
   }
-
- private:
-  int level_ = -1;  // read from the label once; 0 = none
 };
 
 }  // namespace tr

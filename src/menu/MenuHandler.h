@@ -22,6 +22,7 @@ namespace tr {
 
 class Button;
 class Text;
+class LevelGrid;
 
 class Material;
 struct MenuProceed;
@@ -54,8 +55,10 @@ class MenuHandler : public Component {
   ObjectRef ButtnSoundOn;
   ObjectRef ButtnSoundoff;
   ObjectRef Select_btn;
-  // The level buttons in level order; filled from levelHandler when the
-  // menu first runs (a level's number is its 1-based position here).
+  // The level buttons; filled from levelHandler when the menu first runs.
+  // A level's number is its 1-based position here, except for the copies
+  // of a LevelGrid there, which stand for the level their cell shows now
+  // (LevelGrid::levelOf).
   std::vector<Ref<Button>> levelSelection;
   // Entry i is the button of mode i.
   std::vector<Ref<Button>> modeSelection;
@@ -83,6 +86,8 @@ class MenuHandler : public Component {
   void ModeCompleteCheck();
   void SelectMode(int mode);
   void LevelCompleteCheck();
+  // The grid below levelHandler, if it has one.
+  LevelGrid* levelGrid() const;
   void SelectLevel(int level);
   void _EnableSkySelection();
   void _DisableSkySelection();

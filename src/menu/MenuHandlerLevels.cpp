@@ -84,6 +84,11 @@ void MenuHandler::WithForLoop() {
   }
 }
 
+LevelGrid* MenuHandler::levelGrid() const {
+  GameObject* root = levelHandler.get();
+  return root ? root->getComponent<LevelGrid>() : nullptr;
+}
+
 void MenuHandler::ModeCompleteCheck() {
   for (auto& b : modeSelection)
     if (b) b->setInteractable(false);
@@ -121,6 +126,13 @@ void MenuHandler::LevelCompleteCheck() {
       b->onClick.addListener([self, button] {
         MenuHandler* m = self.get();
         if (!m) return;
+        // A grid's copy stands for the level its cell shows now.
+        if (LevelGrid* grid = m->levelGrid())
+          if (Button* pressed = button.get())
+            if (int n = grid->levelOf(*pressed)) {
+              m->SelectLevel(n);
+              return;
+            }
         for (size_t i = 0; i < m->levelSelection.size(); ++i)
           if (m->levelSelection[i] == button) {
             m->SelectLevel(int(i) + 1);
@@ -140,15 +152,20 @@ void MenuHandler::LevelCompleteCheck() {
   // next one opened.
   int m = Prefs::getInt(keys::Mode);
   int n = levelCountForMode(m);
-  int shown = std::min(n, int(levelSelection.size()));
-  for (int i = 0; i < shown; ++i)
-    if (Button* b = levelSelection[size_t(i)].get()) b->gameObject().setActive(true);
   int d = storedLevelPassed(m, n);
   int open = -1;  // last open position
   if (d >= 0 && d < n)
     open = d;
   else if (d == n)
     open = n - 1;
+  if (LevelGrid* grid = levelGrid(); grid && !grid->built().empty()) {
+    // The grid binds its copies to the levels its view shows.
+    grid->show(m, n, open + 1);
+    return;
+  }
+  int shown = std::min(n, int(levelSelection.size()));
+  for (int i = 0; i < shown; ++i)
+    if (Button* b = levelSelection[size_t(i)].get()) b->gameObject().setActive(true);
   for (int i = 0; i <= open && i < shown; ++i) {
     Button* b = levelSelection[size_t(i)].get();
     if (!b) continue;

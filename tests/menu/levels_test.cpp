@@ -1,11 +1,15 @@
 // Modes, the level grid and skies: what the stored progress opens, how the
 // grid is rebuilt per mode, what a level click stores, and the timed load
 // of the level scene.
+#include <set>
+
+#include "menu/LevelGrid.h"
 #include "menu/LockedLook.h"
 #include "menu_fixture.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tr::test {
 namespace {
@@ -22,19 +26,30 @@ class LevelsTest : public RealScenes {
     int shown = 0, open = 0, labelled = 0;
     int lastOpen = 0;  // 1-based level number of the last open button
   };
+  LevelGrid* levelGrid() { return at(kLevels + "/View/Content")->getComponent<LevelGrid>(); }
+  // Every level as the grid shows it, seen by scrolling it a row at a time
+  // from the top to the bottom (its copies stand for the rows in view).
   Grid grid() {
     Grid g;
-    for (size_t i = 0; i < menu->levelSelection.size(); ++i) {
-      Button* b = menu->levelSelection[i].get();
-      if (!b->gameObject().activeInHierarchy()) continue;
-      ++g.shown;
-      if (b->interactable) {
-        ++g.open;
-        g.lastOpen = int(i) + 1;
+    LevelGrid* lg = levelGrid();
+    std::set<int> seen;
+    for (int first = 1; first == 1 || first <= lg->levels(); first += 10) {
+      lg->scrollTo(first);
+      for (const Ref<Button>& ref : menu->levelSelection) {
+        Button* b = ref.get();
+        if (!b->gameObject().activeInHierarchy()) continue;
+        const int n = lg->levelOf(*b);
+        if (!seen.insert(n).second) continue;
+        ++g.shown;
+        if (b->interactable) {
+          ++g.open;
+          g.lastOpen = std::max(g.lastOpen, n);
+        }
+        Text* label = b->gameObject().getComponentInChildren<Text>(true);
+        if (label && label->gameObject().activeInHierarchy()) ++g.labelled;
       }
-      Text* label = b->gameObject().getComponentInChildren<Text>(true);
-      if (label && label->gameObject().activeInHierarchy()) ++g.labelled;
     }
+    lg->scrollTo(1);
     return g;
   }
   // Chooses a mode and lets the grid lay out (it arranges once per frame).
@@ -48,20 +63,39 @@ class LevelsTest : public RealScenes {
   }
 };
 
-TEST_F(LevelsTest, TheLevelListHoldsAtLeastFiveHundredButtonsInGridOrder) {
-  ASSERT_GE(menu->levelSelection.size(), 500u);
-  for (int n : {1, 2, 10, 250, 500})
-    EXPECT_EQ(&menu->levelSelection[size_t(n) - 1]->gameObject(), at(level(n))) << n;
-  EXPECT_EQ(textAt(level(37)), "37");
+TEST_F(LevelsTest, TheGridStandsForFiveHundredLevelsInGridOrderWithAFewRowsOfButtons) {
+  selectMode(0);
+  LevelGrid* lg = levelGrid();
+  EXPECT_EQ(lg->levels(), 500);
+  EXPECT_LE(menu->levelSelection.size(), 80u) << "the rows in view and one spare row each side, not 500 buttons";
   GameObject* content = at(kLevels + "/View/Content");
-  EXPECT_NE(content->getComponent<GridLayout>(), nullptr);
+  EXPECT_EQ(content->childCount(), menu->levelSelection.size());
+  auto* layout = content->getComponent<GridLayout>();
+  ASSERT_NE(layout, nullptr);
+  const UiRect c = content->getComponent<RectTransform>()->rect();
+  EXPECT_FLOAT_EQ(c.h, 2 * 16 + 50 * 96 + 49 * 16) << "the content is as tall as 50 rows of levels";
+  for (int n : {1, 2, 10, 250, 500}) {
+    lg->scrollTo(n);
+    const UiRect c = content->getComponent<RectTransform>()->rect();
+    GameObject* b = at(level(n));
+    ASSERT_NE(b, nullptr) << n;
+    EXPECT_TRUE(b->activeInHierarchy()) << n;
+    EXPECT_EQ(lg->levelOf(*b->getComponent<Button>()), n);
+    const UiRect r = b->getComponent<RectTransform>()->rect();
+    const int col = (n - 1) % 10, row = (n - 1) / 10;
+    EXPECT_FLOAT_EQ(r.x - c.x, 28 + col * 112.f) << n;
+    EXPECT_FLOAT_EQ(c.y + c.h - (r.y + r.h), 16 + row * 112.f) << n;
+  }
+  EXPECT_EQ(textAt(level(500)), "500");
   EXPECT_NE(at(kLevels + "/View")->getComponent<ScrollRect>(), nullptr);
 }
 
 TEST_F(LevelsTest, EachButtonIsACopyOfOnePrefabCarryingItsOwnNumberAndViews) {
   // The scene holds the grid, not its buttons: they are copied when the
   // menu starts, so every number and view reference is the copy's own.
+  selectMode(0);
   for (int n : {1, 37, 500}) {
+    levelGrid()->scrollTo(n);
     const std::string b = level(n);
     EXPECT_EQ(textAt(b + "/Label"), std::to_string(n));
     EXPECT_EQ(textAt(b + "/Locked/Number"), std::to_string(n));
@@ -70,7 +104,7 @@ TEST_F(LevelsTest, EachButtonIsACopyOfOnePrefabCarryingItsOwnNumberAndViews) {
     EXPECT_EQ(look->lockedView.get(), at(b + "/Locked")) << n;
     EXPECT_EQ(look->passedView.get(), at(b + "/Passed")) << n;
   }
-  EXPECT_EQ(UiSystem::findPath(level(501)), nullptr) << "as many buttons as the largest mode has levels";
+  EXPECT_EQ(UiSystem::findPath(level(501)), nullptr) << "as many levels as the largest mode has";
 }
 
 TEST_F(LevelsTest, FirstStartOpensOnlyModeZeroAndLevelOne) {
@@ -182,6 +216,12 @@ TEST_F(LevelsTest, AClickKeepsItsLevelNumberAcrossGridRebuilds) {
 TEST_F(LevelsTest, ALevelFarDownTheGridIsReachedByScrolling) {
   prefs().setInt("LevelPassed0", 499);
   selectMode(0);
+  EXPECT_EQ(UiSystem::findPath(level(487)), nullptr) << "no button is built for a row far out of view";
+  auto* view = at(kLevels + "/View")->getComponent<ScrollRect>();
+  for (int i = 0; i < 60 && !UiSystem::findPath(level(487)); ++i) {
+    view->scrollBy({0, view->wheelStep});
+    frames(1);
+  }
   press(level(487));
   EXPECT_EQ(prefs().getInt("Level"), 487);
 }
