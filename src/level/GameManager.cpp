@@ -102,6 +102,7 @@ void GameManager::start() {
   Time::current()->setTimeScale(1);
   GameSession::current().levelComplete = false;
   GameSession::current().levelFail = false;
+  GameSession::current().raceLost = false;
   LevelActivator();
   LevelIndicator();
   Prefs::setInt(keys::Pause, 0);

@@ -41,9 +41,14 @@ void GameManager::LevelFail() {
 }
 
 void GameManager::LevelComplete() {
+  GameSession& session = GameSession::current();
+  // A level already lost (the second hit, or a rival first over the line)
+  // stays lost: the car still rolls behind the fail panel and may reach the
+  // finish, which must not store progress or pay the reward.
+  if (session.levelFail || session.raceLost) return;
   stopAllRoutines();
-  if (GameSession::current().levelComplete) return;
-  GameSession::current().levelComplete = true;
+  if (session.levelComplete) return;
+  session.levelComplete = true;
   LevelUnlock();
   invoke("ActualComplete", 2);
   // "After 0 seconds": the next time delayed calls run, but only once game

@@ -112,6 +112,9 @@ void Player_Colliders::finishRule(const Contact& c) {
 }
 
 void Player_Colliders::pickupRule(const Contact& c) {
+  // Behind the fail panel the car may still roll through coins: a lost
+  // level pays nothing more.
+  if (GameSession::current().levelFail || GameSession::current().raceLost) return;
   Collider* col = c.otherCollider.get();
   if (col && !col->enabled()) return;  // already picked up in this step
   if (col)

@@ -20,6 +20,10 @@ struct GameSession {
   // The running level was completed / failed; cleared when a level starts.
   bool levelComplete = false;
   bool levelFail = false;
+  // A rival crossed the finish before the player: the race is lost, so the
+  // player's own finish behind the fail panel completes nothing and coins
+  // picked up after it pay nothing. Cleared when a level starts.
+  bool raceLost = false;
   // Set by the level when the last level of a mode was completed: the
   // garage then opens on its mode panel (and clears it).
   bool isModePanel = false;

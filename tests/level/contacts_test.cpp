@@ -265,6 +265,34 @@ TEST_F(ContactsTest, ARivalAtTheFinishFailsTheLevelEvenAfterThePlayerFinished) {
   EXPECT_FALSE(GameSession::current().levelFail) << "a rival does not set the flag";
 }
 
+// How a level is lost before the car rolls on behind the fail panel.
+enum class LostBy { RivalFirst, SecondHit };
+
+class LostLevelTest : public ContactsTest, public ::testing::WithParamInterface<LostBy> {};
+
+TEST_P(LostLevelTest, ACoinAndTheFinishAfterTheLossPayAndStoreNothing) {
+  Prefs::setInt(keys::Coins, 250);
+  loadWithCar(3);
+  if (GetParam() == LostBy::RivalFirst) {
+    GameObject* rival = makeThing("Rival", "Untagged", false);
+    rival->addComponent<EnemyCar>()->onTriggerEnter(contactWith(*makeThing("Line", "Finish_Point", true)));
+  } else {
+    rules->onCollisionEnter(contactWith(*makeThing("BarrierA", "Barrier", false)));
+    rules->onCollisionEnter(contactWith(*makeThing("BarrierB", "Barrier", false)));
+  }
+  ASSERT_TRUE(active("Canvas/FailPanel"));
+  rules->onTriggerEnter(contactWith(*makeThing("Coin", "Coins", true)));
+  EXPECT_EQ(Prefs::getInt(keys::Coins), 250) << "a coin behind the fail panel";
+  rules->onTriggerEnter(contactWith(*makeThing("F", "Finish", true)));
+  step(150);
+  EXPECT_FALSE(GameSession::current().levelComplete);
+  EXPECT_FALSE(active("Canvas/CompletePanel"));
+  EXPECT_EQ(Prefs::getInt("LevelPassed3"), 0) << "no progress for a lost level";
+  EXPECT_EQ(Prefs::getInt(keys::Coins), 250) << "no reward";
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, LostLevelTest, ::testing::Values(LostBy::RivalFirst, LostBy::SecondHit));
+
 struct VariantCase {
   int color;
   int shown;  // 1..5, 0 = as the scene set them
