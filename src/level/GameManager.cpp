@@ -213,13 +213,32 @@ void GameManager::LevelPause() {
   Prefs::setInt(keys::Pause, 1);
   AudioListener::setPause(true);
   if (GameObject* p = LevelPasuePanel.get()) p->setActive(true);
-  setCarKinematic(true);
+  holdCarForPause();
 }
 
 void GameManager::Resume() {
   AudioListener::setPause(false);
   if (GameObject* p = LevelPasuePanel.get()) p->setActive(false);
+  releaseCarFromPause();
+}
+
+void GameManager::holdCarForPause() {
+  GameObject* car = storedCar();
+  auto* body = car ? car->getComponent<RigidBody>() : nullptr;
+  // A second pause keeps the motion the first one took.
+  if (body && !body->isKinematic && !motionAtPause_) motionAtPause_.emplace(body->velocity(), body->angularVelocity());
+  setCarKinematic(true);
+}
+
+void GameManager::releaseCarFromPause() {
   setCarKinematic(false);
+  GameObject* car = storedCar();
+  auto* body = car ? car->getComponent<RigidBody>() : nullptr;
+  if (body && motionAtPause_) {
+    body->setVelocity(motionAtPause_->first);
+    body->setAngularVelocity(motionAtPause_->second);
+  }
+  motionAtPause_.reset();
 }
 
 void GameManager::RestartLevel() {

@@ -9,11 +9,14 @@
 // the live controller through Instance.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/AwardItem.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/single_instance.h"
 #include "platform/core/prefab_ref.h"
 #include "platform/core/reflect.h"
@@ -121,6 +124,9 @@ class GameManager : public Component {
   int storedCarIndex() const;
   GameObject* storedCar() const;
   void setCarKinematic(bool kinematic);
+  // The pause holds the car still; the resume gives back the motion it had.
+  void holdCarForPause();
+  void releaseCarFromPause();
   void prepareCoinGroups(GameObject& level);
   std::vector<Material*> paintedMaterials(size_t carPosition) const;
   void reapplyLevelPaint();
@@ -133,6 +139,9 @@ class GameManager : public Component {
   int32_t levelRewardPaid_ = 0;
   int32_t doubleRewardPaid_ = 0;
   std::string askedReward_;  // the reward kind of the video asked for last
+  // The car's motion when the pause froze it (a kinematic body forgets its
+  // velocity); empty when no pause holds it.
+  std::optional<std::pair<Vec3, Vec3>> motionAtPause_;
 };
 
 }  // namespace tr

@@ -113,6 +113,41 @@ TEST_F(DriveFeel, TheBrakeKeyHeldStopsTheCarThenReversesWithinAThirdOfASecond) {
   Input::setKey(Key::Down, false);
 }
 
+// Gas alone, wheel centred: the car holds its line on flat ground instead of
+// pulling to one side, so a player on a straight needs no correction.
+TEST_F(DriveFeel, GasAloneHoldsTheCarsLine) {
+  ASSERT_NO_FATAL_FAILURE(placeOnOpenGrass());
+  Vec3 from = car->transform().position();
+  float heading = headingDegrees(*car);
+  Input::setKey(Key::Up, true);
+  t.frames(150);  // 3 s on grass: about 18 m
+  Input::setKey(Key::Up, false);
+  Vec3 travelled = car->transform().position() - from;
+  ASSERT_GT(glm::length(Vec3(travelled.x, 0, travelled.z)), 15.f);
+  EXPECT_LT(turnBetween(heading, headingDegrees(*car)), 2.f) << "degrees the car turned by itself";
+  EXPECT_LT(std::abs(travelled.x), 1.0f) << "metres it drifted sideways";
+}
+
+// A pause in the middle of a run and the resume that follows leave the car as
+// it was: moving at the same speed the same way, not standing still.
+TEST_F(DriveFeel, PauseAndResumeKeepTheCarsSpeed) {
+  ASSERT_NO_FATAL_FAILURE(placeOnOpenGrass());
+  Input::setKey(Key::Up, true);
+  t.frames(100);
+  Input::setKey(Key::Up, false);
+  const float speed = vc->currentSpeed();
+  ASSERT_GT(speed, 7.f);
+  const Vec3 at = car->transform().position();
+  GameManager::Instance->LevelPause();
+  t.frames(50);
+  EXPECT_LT(glm::length(car->transform().position() - at), 0.05f) << "the paused car stands still";
+  GameManager::Instance->Resume();
+  t.frames(1);
+  EXPECT_NEAR(vc->currentSpeed(), speed, 0.6f) << "speed after the resume";
+  t.frames(10);
+  EXPECT_GT(glm::length(car->transform().position() - at), 0.15f * speed) << "it rolls on at once";
+}
+
 TEST_F(DriveFeel, TheRouteGuideFindsTheCarAgainWhereverItComesBackOnTheRoad) {
   auto* guide = t.world().findObjectOfType<RouteGuide>();
   ASSERT_NE(guide, nullptr);
