@@ -23,6 +23,7 @@ void CarRecovery::reflect(TypeBuilder<CarRecovery>& t) {
       .field("passRadius", &CarRecovery::passRadius)
       .field("stuckHint", &CarRecovery::stuckHint)
       .field("stuckSeconds", &CarRecovery::stuckSeconds)
+      .field("finishClearance", &CarRecovery::finishClearance)
       .op("Recover", &CarRecovery::Recover);
 }
 
@@ -89,9 +90,22 @@ void CarRecovery::fixedUpdate() {
   }
 }
 
+size_t CarRecovery::lastPutBackPoint(const std::vector<Vec3>& route) const {
+  const Vec3* finish = layout ? layout->finishPoint() : nullptr;
+  if (!finish || route.empty()) return route.empty() ? 0 : route.size() - 1;
+  auto flatDistance = [&](const Vec3& a) { return glm::length(Vec2(a.x - finish->x, a.z - finish->z)); };
+  // The route runs on past the line: cut it at the point nearest the line.
+  size_t atLine = 0;
+  for (size_t k = 1; k < route.size(); ++k)
+    if (flatDistance(route[k]) < flatDistance(route[atLine])) atLine = k;
+  for (size_t k = atLine + 1; k-- > 0;)
+    if (flatDistance(route[k]) >= finishClearance) return k;
+  return 0;
+}
+
 void CarRecovery::putBack(GameObject& car) {
   const std::vector<Vec3>& route = layout->route();
-  size_t k = std::min(lastPassed_, route.size() - 1);
+  size_t k = std::min({lastPassed_, route.size() - 1, lastPutBackPoint(route)});
   Vec3 at = route[k];
   Vec3 ahead = k + 1 < route.size() ? route[k + 1] : at + (k > 0 ? at - route[k - 1] : kForward);
   Vec3 dir(ahead.x - at.x, 0, ahead.z - at.z);

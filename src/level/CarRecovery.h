@@ -7,8 +7,12 @@
 // are kept. After `stuckSeconds` stuck (the player asks to drive and the
 // car barely moves, or it lies on its roof) it shows `stuckHint`, which
 // stays up (the pedal let go or not) until the car moves on or is put back.
+// A car is never put back on or past the finish line: a car that passed
+// the last route points beside the gate, over the grass, goes back to the
+// road `finishClearance` before the line and still has to cross it.
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/reflect.h"
@@ -25,6 +29,7 @@ class CarRecovery : public Component {
   float passRadius = 9;     // metres (ground plane) within which a route point counts as passed
   ObjectRef stuckHint;      // shown while the car is stuck
   float stuckSeconds = 3;
+  float finishClearance = 12;  // metres before the finish line a put-back stops at
 
   // The last route point passed (0 = the spawn end) and how many times
   // the car was put back.
@@ -40,6 +45,9 @@ class CarRecovery : public Component {
 
  private:
   void putBack(GameObject& car);
+  // The furthest route point a put-back may use: the last one at least
+  // `finishClearance` before the finish (the whole route when none).
+  size_t lastPutBackPoint(const std::vector<Vec3>& route) const;
   void watchStuck(GameObject& car, float dt);
   void showHint(bool shown);
   Vec3 stuckPlace_{0};

@@ -101,9 +101,11 @@ void LevelLayout::handOver() {
     route_ = r->worldRoute(modes::is(mode, ModeKind::LongRoad));
     if (auto* v = car->getComponent<VehicleController>()) v->setRoute(route_);
   }
-  if (GameObject* fw = fireworks.get(); fw && level)
-    if (GameObject* finish = level->findChild("Finish"))
-      fw->transform().setPosition(finish->transform().position() + Vec3(0, 1, 0));
+  if (GameObject* finish = level ? level->findChild("Finish") : nullptr) {
+    finish_ = finish->transform().position();
+    hasFinish_ = true;
+    if (GameObject* fw = fireworks.get()) fw->transform().setPosition(finish_ + Vec3(0, 1, 0));
+  }
   if (GameObject* cam = followCamera.get()) {
     Transform& ct = car->transform();
     Vec3 eye = ct.transformPoint(Vec3(0, 3.2f, -7.5f));

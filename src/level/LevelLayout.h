@@ -40,6 +40,9 @@ class LevelLayout : public Component {
   ObjectRef activeLayout() const { return layout_; }
   // The route handed to the car (world space); empty until the first frame.
   const std::vector<Vec3>& route() const { return route_; }
+  // Where the level's finish line stands (world space), once handed over;
+  // null when the level has none.
+  const Vec3* finishPoint() const { return hasFinish_ ? &finish_ : nullptr; }
 
   void awake() override;
   void update() override;
@@ -51,6 +54,8 @@ class LevelLayout : public Component {
   void handOver();
   ObjectRef layout_;
   std::vector<Vec3> route_;
+  Vec3 finish_{0};
+  bool hasFinish_ = false;
   bool handedOver_ = false;
 };
 

@@ -104,6 +104,35 @@ TEST_F(Recovery, TheStuckHintGoesWhenTheCarDrivesOffAndItsTapPutsTheCarBack) {
   EXPECT_FALSE(hint->activeSelf());
 }
 
+// A car that went round the finish gate over the grass has passed the
+// route's last points without crossing the line; R puts it back on the road
+// before the line, facing it, and the race is not won for it.
+TEST_F(Recovery, RNeverPutsTheCarOnOrPastTheFinishLine) {
+  for (int mode : {0, 3}) {
+    SCOPED_TRACE(mode);
+    ASSERT_NO_FATAL_FAILURE(loadLevel(mode, 1));
+    const std::vector<Vec3> route = vc->route();
+    ASSERT_GE(route.size(), 6u);
+    Vec3 on = flatDir(route.back() - route[route.size() - 2]);
+    Vec3 side = glm::cross(kUp, on);
+    for (size_t k = 0; k < route.size(); ++k) {
+      Vec3 next = k + 1 < route.size() ? route[k + 1] : route[k] + on;
+      // Beside the road's last stretch, out of the gate's reach.
+      placeAt(route[k] + (k + 4 >= route.size() ? side * 8.f : Vec3(0)), next - route[k]);
+      frames(2);
+    }
+    ASSERT_FALSE(GameSession::current().levelComplete) << "the car went round the gate";
+    ASSERT_GE(recovery().lastPassed(), route.size() - 2) << "the last points count as passed";
+    pressR();
+    frames(50);
+    EXPECT_FALSE(GameSession::current().levelComplete) << "put back onto the line";
+    auto* guide = t.world().findObjectOfType<RouteGuide>();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_GT(guide->metresLeft(), 8.f) << "put back short of the line";
+    EXPECT_LT(std::abs(guide->arrowDegrees()), 60.f) << "facing the finish";
+  }
+}
+
 // Mode 0's level 41, where the guide read "0 m" at the road's closed end
 // past the finish: the distance falls steadily along the road, and past
 // the finish the guide points back at it with the way back to go.
