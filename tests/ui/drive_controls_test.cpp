@@ -124,6 +124,36 @@ TEST_F(DriveControls, APressHoldsOnlyTheControlItBeganOn) {
   }
 }
 
+// A press that goes down on a control and moves off it before the next
+// frame (a quick thumb, or a mouse released on the pedal and dragged on the
+// wheel between two frames of a slow screen) still belongs to that control,
+// and the wheel measures the drag from where the press went down.
+TEST_F(DriveControls, APressThatBeganAndMovedWithinOneFrameKeepsItsControl) {
+  struct Case {
+    const char* name;
+    Vec2 down, movedTo;
+    float throttle, wheel;
+  };
+  for (Case c : {Case{"wheel dragged past its right edge", kWheel, kWheel + Vec2(150, 0), 0.f, 1.f},
+                 Case{"wheel dragged past its left edge", kWheel, kWheel - Vec2(150, 0), 0.f, -1.f},
+                 Case{"wheel dragged within it", kWheel, kWheel + Vec2(70, 0), 0.f, 0.5f},
+                 Case{"pedal pressed and slid off", kGas, kEmpty, 1.f, 0.f},
+                 Case{"pressed elsewhere and slid onto the wheel", kEmpty, kWheel, 0.f, 0.f}}) {
+    SCOPED_TRACE(c.name);
+    // Let go of the pedal and go down on the control in the same frame.
+    Input::setPointer(kGas, true);
+    frames(1);
+    Input::setPointer(kGas, false);
+    Input::setPointer(c.down, true);
+    Input::setPointer(c.movedTo, true);
+    frames(1);
+    EXPECT_EQ(VirtualControls::throttle(), c.throttle);
+    EXPECT_NEAR(wheel->value, c.wheel, 0.02f);
+    Input::setPointer(c.movedTo, false);
+    frames(60);  // the wheel back in the centre
+  }
+}
+
 TEST_F(DriveControls, PressesGoneWithAnInputResetHoldNothing) {
   Input::pressBegin(kGas);
   Input::setPointer(kWheel, true);

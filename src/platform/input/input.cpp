@@ -80,6 +80,7 @@ uint64_t Input::pressBegin(Vec2 p) {
   Press press;
   press.id = s.nextPress++;
   press.position = p;
+  press.start = p;
   press.began = true;
   s.presses.push_back(press);
   return press.id;

@@ -24,6 +24,7 @@ enum class Key { Up, Down, Left, Right, W, A, S, D, Space, R, Escape, Return, F1
 struct Press {
   uint64_t id = 0;     // unique while the engine runs; never 0
   Vec2 position{0};    // window pixels, y down
+  Vec2 start{0};       // where it went down: a press that began and moved within one frame is still known by it
   bool began = false;  // went down this frame
   bool ended = false;  // lifted this frame (kept in the list for this frame only)
 };

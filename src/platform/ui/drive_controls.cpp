@@ -22,6 +22,9 @@ const Press* findPress(uint64_t id) {
   return nullptr;
 }
 Vec2 canvasAt(const Press& p) { return UiScreen::toCanvas(p.position, 720); }
+// Where the press went down: a control takes a press that began on it even
+// when the finger (or a quick mouse) has already moved off it this frame.
+Vec2 canvasStart(const Press& p) { return UiScreen::toCanvas(p.start, 720); }
 }  // namespace
 
 void DriveButton::update() {
@@ -31,7 +34,7 @@ void DriveButton::update() {
     return !p || p->ended;
   });
   for (const Press& p : Input::presses())
-    if (b && p.began && !p.ended && UiSystem::hitTest(canvasAt(p)) == b) holding_.push_back(p.id);
+    if (b && p.began && !p.ended && UiSystem::hitTest(canvasStart(p)) == b) holding_.push_back(p.id);
   bool held = b && b->interactable && !holding_.empty();
   if (b) b->pressed = held;
   VirtualControls::setHeld(control, held);
@@ -51,10 +54,10 @@ void SteeringWheel::update() {
   }
   if (!mine && rt)
     for (const Press& p : Input::presses())
-      if (p.began && !p.ended && rt->rect().contains(canvasAt(p))) {
+      if (p.began && !p.ended && rt->rect().contains(canvasStart(p))) {
         press_ = p.id;
         mine = &p;
-        startX_ = canvasAt(p).x;
+        startX_ = canvasStart(p).x;
         startValue_ = value;
         break;
       }
