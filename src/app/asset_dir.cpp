@@ -1,10 +1,12 @@
 #include "app/asset_dir.h"
 
-#include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/os/sdl_library.h"
 
 namespace tr {
 namespace fs = std::filesystem;
@@ -29,10 +31,21 @@ std::shared_ptr<const AssetSource> assetsAt(const std::string& path, std::string
 }  // namespace
 
 std::string programDir() {
-  char* base = SDL_GetBasePath();
+#ifdef __linux__
+  // What SDL_GetBasePath answers here, without loading SDL for a headless run.
+  char path[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n > 0) {
+    std::string dir(path, size_t(n));
+    if (const size_t slash = dir.rfind('/'); slash != std::string::npos) return dir.substr(0, slash + 1);
+  }
+#endif
+  SdlLibrary sdl;
+  if (!sdl.open()) return {};
+  char* base = sdl->GetBasePath();
   if (!base) return {};
   std::string dir = base;
-  SDL_free(base);
+  sdl->free(base);
   return dir;
 }
 

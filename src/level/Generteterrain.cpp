@@ -53,7 +53,8 @@ SourceKey keyOf(const Mesh& m) {
 
 // Grounds shaped by any engine of the store, by their inputs: the source's
 // data, the origin and the two scales. What shaping changes is kept (the
-// heights and normals), not the whole mesh; the two used last are kept.
+// heights, and the normals where something draws), not the whole mesh; the
+// two used last are kept.
 struct SharedGrounds {
   struct Entry {
     SourceKey source;
@@ -61,7 +62,7 @@ struct SharedGrounds {
     int32_t heightscale = 0;
     float detailscale = 0;
     std::vector<float> heights;
-    std::vector<Vec3> normals;
+    std::vector<Vec3> normals;  // empty when shaped where nothing draws
     Vec3 boundsMin{0}, boundsMax{0};
   };
   static constexpr size_t kKept = 2;
@@ -77,21 +78,41 @@ bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
 
 // The last ground this engine shaped: its mesh, the source object and
 // version it came from (the same template shaped again costs nothing) and
-// the source's data (a fresh copy of the same mesh costs one comparison).
+// whether it was made with normals and uvs. No copy of the source is kept:
+// shaping replaces every height, so a fresh copy of the same source is
+// known by comparing it with the result itself.
 struct LastGround {
   std::weak_ptr<const Mesh> sourceObject;
   uint64_t sourceVersion = 0;
-  Mesh source;  // vertices, uvs and triangles only
   Vec3 origin{0};
   int32_t heightscale = 0;
   float detailscale = 0;
+  bool renderData = false;
   std::shared_ptr<Mesh> result;
 };
 
-std::shared_ptr<Mesh> ownCopy(const Mesh& m) {
-  auto mesh = std::make_shared<Mesh>(m);
-  mesh->gpuHandle = 0;  // its own upload, not the original's
-  mesh->gpuVersion = 0;
+// True when shaping `source` would give `result`: the same x and z at each
+// vertex, the same triangles and (when it has render data) the same uvs.
+bool shapedFrom(const Mesh& result, const Mesh& source, bool renderData) {
+  if (result.vertices.size() != source.vertices.size() || !sameBits(result.indices, source.indices)) return false;
+  if (renderData && !sameBits(result.uvs, source.uvs)) return false;
+  for (size_t i = 0; i < source.vertices.size(); ++i) {
+    const Vec3 &r = result.vertices[i], &s = source.vertices[i];
+    if (std::bit_cast<uint32_t>(r.x) != std::bit_cast<uint32_t>(s.x) ||
+        std::bit_cast<uint32_t>(r.z) != std::bit_cast<uint32_t>(s.z))
+      return false;
+  }
+  return true;
+}
+
+// The ground's own mesh, heights still to be set: positions and triangles,
+// and the uvs only where something draws (normals follow the heights).
+std::shared_ptr<Mesh> unshapedCopy(const Mesh& source, bool renderData) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = source.name;
+  mesh->vertices = source.vertices;
+  mesh->indices = source.indices;
+  if (renderData) mesh->uvs = source.uvs;
   return mesh;
 }
 
@@ -100,11 +121,12 @@ std::shared_ptr<Mesh> ownCopy(const Mesh& m) {
 std::shared_ptr<Mesh> Generteterrain::shaped(const std::shared_ptr<Mesh>& sourcePtr) const {
   const Mesh& source = *sourcePtr;
   const Vec3 origin = transform().position();
+  const bool renderData = Mesh::renderDataWanted();
   LastGround& last = engineLocal<LastGround>();
-  if (last.result && last.origin == origin && last.heightscale == heightscale && last.detailscale == detailscale) {
+  if (last.result && last.origin == origin && last.heightscale == heightscale && last.detailscale == detailscale &&
+      last.renderData == renderData) {
     if (last.sourceObject.lock() == sourcePtr && last.sourceVersion == source.version) return last.result;
-    if (sameBits(last.source.vertices, source.vertices) && sameBits(last.source.indices, source.indices) &&
-        sameBits(last.source.uvs, source.uvs)) {
+    if (shapedFrom(*last.result, source, renderData)) {
       last.sourceObject = sourcePtr;
       last.sourceVersion = source.version;
       return last.result;
@@ -113,12 +135,10 @@ std::shared_ptr<Mesh> Generteterrain::shaped(const std::shared_ptr<Mesh>& source
   auto remember = [&](std::shared_ptr<Mesh> mesh) {
     last.sourceObject = sourcePtr;
     last.sourceVersion = source.version;
-    last.source.vertices = source.vertices;
-    last.source.indices = source.indices;
-    last.source.uvs = source.uvs;
     last.origin = origin;
     last.heightscale = heightscale;
     last.detailscale = detailscale;
+    last.renderData = renderData;
     last.result = mesh;
     return mesh;
   };
@@ -141,10 +161,11 @@ std::shared_ptr<Mesh> Generteterrain::shaped(const std::shared_ptr<Mesh>& source
       }
   }
 
-  auto mesh = ownCopy(source);
+  auto mesh = unshapedCopy(source, renderData);
   if (found) {
     for (size_t i = 0; i < mesh->vertices.size(); ++i) mesh->vertices[i].y = found->heights[i];
-    mesh->normals = found->normals;
+    if (renderData && found->normals.empty()) mesh->recalculateNormals();  // shaped where nothing drew
+    else if (renderData) mesh->normals = found->normals;
     mesh->boundsMin = found->boundsMin;
     mesh->boundsMax = found->boundsMax;
     mesh->changed();
@@ -160,7 +181,7 @@ std::shared_ptr<Mesh> Generteterrain::shaped(const std::shared_ptr<Mesh>& source
     v.y = at->second;
   }
   mesh->recalculateBounds();
-  mesh->recalculateNormals();
+  if (renderData) mesh->recalculateNormals();
   mesh->changed();
 
   if (shared) {

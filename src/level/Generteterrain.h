@@ -7,7 +7,9 @@
 // (object's world z / detailscale) × heightscale). The height follows the
 // first coordinate, so the ground runs in ridges across x; vertex x and z
 // are kept. The mesh is copied first: a mesh shared with other objects (a
-// template's, a built-in shape) is never changed. The last shaped mesh is
+// template's, a built-in shape) is never changed. The copy holds positions
+// and triangles; normals and uvs only when the engine draws
+// (Mesh::renderDataWanted()), as a headless run never does. The last shaped mesh is
 // kept and shared when the same ground is shaped again (the scene loaded
 // once more), so a reload costs no noise and no new collision tree; the
 // engines of one process given the same ParsedDocuments share the shaped

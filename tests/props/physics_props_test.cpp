@@ -12,6 +12,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/test_engine.h"
@@ -94,6 +95,71 @@ TEST_F(PhysicsPropsTest, GroundColliderFollowsTheNoiseShape) {
     ++checked;
   }
   EXPECT_GT(checked, 10);
+}
+
+TEST_F(PhysicsPropsTest, AScaledGroundCollidesWhereItIsDrawn) {
+  // The collider reads the mesh's own vertices and scales them as it builds.
+  struct ScaleCase {
+    Vec3 scale;
+  };
+  for (const ScaleCase c : {ScaleCase{{2, 0.5f, 1.5f}}, ScaleCase{{1, 3, 1}}}) {
+    SCOPED_TRACE(std::to_string(c.scale.x) + " " + std::to_string(c.scale.y) + " " + std::to_string(c.scale.z));
+    TestEngine e;
+    e.engine->addSystem(std::make_unique<PhysicsSystem>());
+    GameObject* g = e.engine->createObject("Ground");
+    g->transform().setPosition({-4, -2, 6});
+    g->transform().setLocalScale(c.scale);
+    g->addComponent<MeshRenderer>()->mesh = Mesh::plane({20, 20}, 20, 20);
+    g->addComponent<Generteterrain>();
+    e.frames(2);
+    auto mesh = g->getComponent<MeshRenderer>()->mesh;
+    const Vec3 s = glm::abs(c.scale);
+    int checked = 0;
+    for (size_t i = 0; i < mesh->vertices.size(); i += 53) {
+      const Vec3 v = mesh->vertices[i];
+      if (std::abs(v.x) > 9 || std::abs(v.z) > 9) continue;  // not on the border
+      const Vec3 top = Vec3(-4 + v.x * s.x, 20, 6 + v.z * s.z);
+      LineHit hit;
+      ASSERT_TRUE(Physics::lineCast(top, top - Vec3(0, 40, 0), &hit)) << i;
+      EXPECT_NEAR(hit.point.y, -2 + v.y * s.y, 4e-3f) << "vertex " << i;
+      ++checked;
+    }
+    EXPECT_GT(checked, 10);
+  }
+}
+
+TEST(LevelGround, TheLevelLoadedTwiceSharesOneGroundAndBothLoadsCollide) {
+  TestEngine e{TR_ASSET_DIR};
+  e.engine->addSystem(std::make_unique<PhysicsSystem>());
+  ASSERT_TRUE(e.engine->scenes().loadBuildList(nullptr));
+  e.engine->prefs().setInt("Mode", 0);
+  e.engine->prefs().setInt("Level", 1);
+  std::shared_ptr<Mesh> first;
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE("load " + std::to_string(load + 1));
+    ASSERT_TRUE(e.engine->scenes().loadNow(e.engine->scenes().buildIndexOf("Level")));
+    e.frames(2);
+    GameObject* g = e.world().find("NoiseGround");
+    ASSERT_NE(g, nullptr);
+    std::shared_ptr<Mesh> mesh = g->getComponent<MeshRenderer>()->mesh;
+    ASSERT_TRUE(mesh && !mesh->vertices.empty());
+    if (!first) first = mesh;
+    EXPECT_EQ(mesh, first) << "one shaped ground for both loads";
+    EXPECT_EQ(g->getComponent<MeshCollider>()->sharedMesh, first);
+    EXPECT_TRUE(mesh->normals.empty() && mesh->uvs.empty()) << "nothing draws here";
+    const Vec3 at = g->transform().position();
+    int checked = 0;
+    for (size_t i = 0; i < mesh->vertices.size(); i += 4999) {
+      const Vec3 v = mesh->vertices[i];
+      const Vec3 top = at + Vec3(v.x, 50, v.z);
+      LineHit hit;
+      ASSERT_TRUE(Physics::lineCast(top, top - Vec3(0, 100, 0), &hit)) << "vertex " << i;
+      if (hit.object != g->ref()) continue;  // the road or a prop above the ground here
+      EXPECT_NEAR(hit.point.y, at.y + v.y, 2e-3f) << "vertex " << i;
+      ++checked;
+    }
+    EXPECT_GT(checked, 5);
+  }
 }
 
 TEST_F(PhysicsPropsTest, ABallComesToRestOnTheGround) {

@@ -65,6 +65,7 @@ TEST_F(TerrainTest, ScalesChangeTheSampling) {
 }
 
 TEST_F(TerrainTest, BoundsAndNormalsFollowTheNewShape) {
+  Mesh::wantRenderData();  // as a renderer opening on this engine does
   GameObject& g = ground({0, 0, 1}, Mesh::plane({20, 20}, 20, 20));
   t.frames(1);
   auto m = mesh(g);
@@ -82,6 +83,31 @@ TEST_F(TerrainTest, BoundsAndNormalsFollowTheNewShape) {
     if (n.y < 0.999f) tilted = true;
   }
   EXPECT_TRUE(tilted);
+  EXPECT_EQ(m->normals.size(), m->vertices.size());
+  EXPECT_EQ(m->uvs.size(), m->vertices.size()) << "the source's uvs are kept for drawing";
+}
+
+TEST_F(TerrainTest, WhereNothingDrawsTheGroundKeepsNeitherNormalsNorUvs) {
+  // A scene file's fine plane (4,800 vertices) shaped on an engine without a renderer.
+  const json plane = {{"shape", "plane"}, {"size", {40, 30}}, {"subdiv", {40, 20}}};
+  json ground = {{"name", "Ground"},
+                 {"components",
+                  {{{"type", "MeshRenderer"}, {"mesh", plane}}, {{"type", "Generteterrain"}}}}};
+  json flat = {{"name", "Flat"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", plane}}}}};
+  t.writeScene("S", {{"objects", {ground, flat}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  t.frames(1);
+  auto shaped = mesh(*t.world().find("Ground"));
+  auto source = mesh(*t.world().find("Flat"));
+  ASSERT_NE(shaped, source);
+  EXPECT_EQ(shaped->vertices.size(), 40u * 20u * 6u);
+  EXPECT_EQ(shaped->indices.size(), shaped->vertices.size());
+  EXPECT_TRUE(shaped->normals.empty() && shaped->uvs.empty());
+  EXPECT_EQ(source->vertices.size(), shaped->vertices.size());
+  EXPECT_TRUE(source->normals.empty() && source->uvs.empty()) << "the flat plane loaded for it neither";
+  EXPECT_GT(shaped->boundsMax.y, shaped->boundsMin.y);
+  EXPECT_EQ(t.world().find("Ground")->getComponent<MeshCollider>()->sharedMesh, shaped);
 }
 
 TEST_F(TerrainTest, AddsAMeshColliderOnTheNewMesh) {

@@ -1,8 +1,8 @@
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/core/log.h"
+#include "platform/os/sdl_library.h"
 
 namespace tr {
 namespace {
@@ -35,8 +35,10 @@ class SdlAudioBackend final : public AudioBackend {
 
   bool start(AudioMixer& mixer) override {
     stop();
+    std::string missing;
+    if (!sdl_.open(&missing)) return runSilent(missing);
     if (!alsa_) alsa_ = quietenAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(SDL_GetError());
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return runSilent(sdl_->GetError());
     subsystem_ = true;
     SDL_AudioSpec want{};
     want.freq = mixer.sampleRate();
@@ -46,29 +48,30 @@ class SdlAudioBackend final : public AudioBackend {
     want.callback = &SdlAudioBackend::pull;
     want.userdata = &mixer;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
-      std::string reason = SDL_GetError();
+      std::string reason = sdl_->GetError();
       stop();
       return runSilent(reason);
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl_->GetCurrentAudioDriver();
     Log::debug("SdlAudio", std::string("audio device open on driver ") + (driver ? driver : "?") + " at " +
                                std::to_string(have.freq) + " Hz");
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->PauseAudioDevice(device_, 0);
     return true;
   }
 
   void stop() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
+    if (device_ != 0) sdl_->CloseAudioDevice(device_);  // waits for a running callback
     device_ = 0;
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystem_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
   }
 
   bool hasDevice() const override { return device_ != 0; }
 
  private:
+  SdlLibrary sdl_;  // loaded when a device is first wanted
   static void SDLCALL pull(void* mixer, Uint8* stream, int bytes) {
     static_cast<AudioMixer*>(mixer)->mix(reinterpret_cast<float*>(stream), bytes / int(sizeof(float) * 2));
   }

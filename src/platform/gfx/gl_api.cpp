@@ -1,13 +1,15 @@
 #include "platform/gfx/gl_api.h"
 
-#include <SDL2/SDL.h>
+#include "platform/os/sdl_library.h"
 
 namespace tr {
 
 bool GlApi::load(std::string* error) {
+  SdlLibrary sdl;  // the window that made the context has loaded it
+  if (!sdl.open(error)) return false;
   std::string missing;
 #define TR_GL_LOAD(type, name)                                              \
-  name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));         \
+  name = reinterpret_cast<type>(sdl->GL_GetProcAddress("gl" #name));         \
   if (!name) missing += (missing.empty() ? "gl" : ", gl") + std::string(#name);
   TR_GL_FUNCTIONS(TR_GL_LOAD)
 #undef TR_GL_LOAD

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/os/sdl_library.h"
+
 struct SDL_Window;
 
 namespace tr {
@@ -57,7 +59,11 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
 
  private:
-  Window(SDL_Window* window, void* context, GlFlavor flavor) : window_(window), context_(context), flavor_(flavor) {}
+  Window(SDL_Window* window, void* context, GlFlavor flavor) : window_(window), context_(context), flavor_(flavor) {
+    sdl_.open();  // already loaded by create()
+  }
+
+  SdlLibrary sdl_;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext

@@ -59,8 +59,8 @@ Vec3 SdlInput::landscapeTilt(const float a[3]) {
 }
 
 SdlInput::~SdlInput() {
-  if (accelDevice_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelDevice_));
-  if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+  if (accelDevice_) sdl_->SensorClose(static_cast<SDL_Sensor*>(accelDevice_));
+  if (sensorsStarted_) sdl_->QuitSubSystem(SDL_INIT_SENSOR);
 }
 
 void SdlInput::useAccelerometer(int32_t sensorId) {
@@ -71,15 +71,16 @@ void SdlInput::useAccelerometer(int32_t sensorId) {
 
 SdlInput::Result SdlInput::pump(const Window& window, float dt) {
   Input::beginFrame();
+  if (!sdl_.open()) return {};
   if (!sensorLooked_) {
     sensorLooked_ = true;
-    sensorsStarted_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    sensorsStarted_ = sdl_->InitSubSystem(SDL_INIT_SENSOR) == 0;
     if (sensorsStarted_) {
-      for (int i = 0; i < SDL_NumSensors() && !accelDevice_; ++i) {
-        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
-        if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
+      for (int i = 0; i < sdl_->NumSensors() && !accelDevice_; ++i) {
+        if (sdl_->SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
+        if (SDL_Sensor* sensor = sdl_->SensorOpen(i)) {
           accelDevice_ = sensor;
-          useAccelerometer(SDL_SensorGetInstanceID(sensor));
+          useAccelerometer(sdl_->SensorGetInstanceID(sensor));
         }
       }
     }
@@ -87,7 +88,7 @@ SdlInput::Result SdlInput::pump(const Window& window, float dt) {
   }
   Result result;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e, window, result);
+  while (sdl_->PollEvent(&e)) handle(e, window, result);
   if (accelId_ >= 0) return result;  // the sensor's own updates set the tilt
   const float want = (Input::key(Key::TiltRight) ? kMaxTilt : 0.0f) - (Input::key(Key::TiltLeft) ? kMaxTilt : 0.0f);
   const float step = kTiltRate * std::max(dt, 0.0f);

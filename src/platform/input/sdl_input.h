@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/core/math.h"
+#include "platform/os/sdl_library.h"
 
 union SDL_Event;
 
@@ -53,6 +54,7 @@ class SdlInput {
   int32_t accelId_ = -1;       // SDL sensor instance read, -1 = none
   void* accelDevice_ = nullptr;  // SDL_Sensor opened by pump
   bool sensorsStarted_ = false;
+  SdlLibrary sdl_;  // opened by the first pump (a window has loaded SDL by then)
 };
 
 }  // namespace tr

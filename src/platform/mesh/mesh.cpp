@@ -107,6 +107,20 @@ std::shared_ptr<Mesh> Mesh::builtin(const std::string& name) {
   return m;
 }
 
+namespace {
+struct RenderData {
+  bool wanted = false;
+};
+}  // namespace
+
+bool Mesh::renderDataWanted() { return engineLocal<RenderData>().wanted; }
+void Mesh::wantRenderData() { engineLocal<RenderData>().wanted = true; }
+
+void Mesh::dropRenderData() {
+  std::vector<Vec3>().swap(normals);
+  std::vector<Vec2>().swap(uvs);
+}
+
 void Mesh::recalculateBounds() {
   if (vertices.empty()) {
     boundsMin = boundsMax = Vec3(0);
@@ -148,11 +162,19 @@ bool FieldTraits<std::shared_ptr<Mesh>>::load(const nlohmann::json& j, std::shar
   // Shapes of one kind and size share a mesh within a file (the renderer
   // draws them together, and a load builds each once); nothing changes a
   // built-in mesh in place.
+  // A large one loaded where nothing draws keeps no normals or uvs (a fine
+  // ground's are megabytes), and is kept apart from one that has them.
+  const bool bare = !Mesh::renderDataWanted();
   auto sharedShape = [&](const char* kind, float a, float b, float c, const auto& make) {
     char key[128];
-    std::snprintf(key, sizeof key, "mesh %s %a %a %a", kind, double(a), double(b), double(c));
+    std::snprintf(key, sizeof key, "mesh %s %a %a %a%s", kind, double(a), double(b), double(c), bare ? " bare" : "");
     std::shared_ptr<void>& kept = ctx.shared(key);
-    if (!kept) kept = builtOnce(key, make);
+    if (!kept)
+      kept = builtOnce(key, [&] {
+        std::shared_ptr<Mesh> m = make();
+        if (bare && m->vertices.size() >= BuiltShapes::kMinVertices) m->dropRenderData();
+        return m;
+      });
     v = std::static_pointer_cast<Mesh>(kept);
   };
   if (shape == "box") {

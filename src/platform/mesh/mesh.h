@@ -6,6 +6,9 @@
 // code can build
 // meshes at run time and edit them (call changed() afterwards).
 // The built-in meshes are cached per engine.
+// Normals and uvs are read only by drawing: an engine that draws nothing
+// (headless) leaves them out of large shapes loaded from scene files and of
+// the shaped ground (renderDataWanted()).
 // A component that shows a mesh says so through MeshSource, so a mesh
 // collider can take its object's mesh without knowing the renderer.
 #pragma once
@@ -41,6 +44,15 @@ class Mesh {
   static std::shared_ptr<Mesh> boxes(const std::vector<BoxPart>& parts);
   // One shared instance per built-in name ("box", ...), for scene files.
   static std::shared_ptr<Mesh> builtin(const std::string& name);
+
+  // Whether meshes built now, for the current engine, keep what only drawing
+  // reads (normals, uvs). False until a renderer asks for them: it opens
+  // before the scenes it draws load, so an engine without one builds large
+  // meshes from positions and triangles alone.
+  static bool renderDataWanted();
+  static void wantRenderData();
+  // Frees the normals and uvs (positions, triangles and bounds stay).
+  void dropRenderData();
 
   void recalculateBounds();
   void recalculateNormals();  // flat shading: per-face normals

@@ -1,11 +1,10 @@
 #include "platform/os/data_dir.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <optional>
 
 #include "platform/core/engine.h"
+#include "platform/os/sdl_library.h"
 
 namespace tr {
 namespace {
@@ -31,10 +30,12 @@ std::string DataDir::resolve(const std::string& explicitDir) {
     std::string home = envVar("HOME");
     return home.empty() ? std::string() : home + "/.local/share/" + kAppName;
   }
-  char* pref = SDL_GetPrefPath("", kAppName);
+  SdlLibrary sdl;  // only this answer needs SDL in a headless run
+  if (!sdl.open()) return {};
+  char* pref = sdl->GetPrefPath("", kAppName);
   if (pref == nullptr) return {};
   std::string dir = pref;
-  SDL_free(pref);
+  sdl->free(pref);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
 }

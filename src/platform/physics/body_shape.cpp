@@ -67,9 +67,11 @@ btCollisionShape* buildOne(const ShapeDesc& d, bool dynamic, ShapeCache& cache, 
       return cache.capsule(r, h);
     }
     case ShapeKind::Mesh: {
-      auto mesh = d.meshSource ? cache.mesh(d.meshVertices, d.meshIndices, s, dynamic, error,
+      const std::vector<glm::vec3>& vertices = d.meshVerticesView ? *d.meshVerticesView : d.meshVertices;
+      const std::vector<uint32_t>& indices = d.meshIndicesView ? *d.meshIndicesView : d.meshIndices;
+      auto mesh = d.meshSource ? cache.mesh(vertices, indices, s, dynamic, error,
                                             {d.meshSource, d.meshSourceVersion, d.meshSourceScale})
-                               : cache.mesh(d.meshVertices, d.meshIndices, s, dynamic, error);
+                               : cache.mesh(vertices, indices, s, dynamic, error);
       if (!mesh) return nullptr;
       btCollisionShape* shape = mesh->shape();
       out.concave = out.concave || mesh->concave();

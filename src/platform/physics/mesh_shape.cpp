@@ -14,15 +14,18 @@ namespace {
 // two per cell, all cells split along the same diagonal, with a single
 // height at each grid point: then the height field has the very same
 // surface (grid points within a thousandth of a cell of the vertices).
-bool detectGrid(const std::vector<float>& xyz, const std::vector<uint32_t>& idx, HeightGrid& g) {
-  const size_t n = xyz.size() / 3;
+// Reads the caller's vertices (times `scale`) in place: a ground's hundred
+// thousand vertices are not copied to find its grid.
+bool detectGrid(const std::vector<glm::vec3>& vertices, const glm::vec3& scale, const std::vector<uint32_t>& idx,
+                HeightGrid& g) {
+  const size_t n = vertices.size();
   const size_t tris = idx.size() / 3;
   if (n < 3 || tris < 2 || tris % 2 != 0) return false;
   for (uint32_t i : idx)
     if (i >= n) return false;  // a look-up may ask with data that create() would refuse
-  auto X = [&](size_t v) { return xyz[3 * v]; };
-  auto Y = [&](size_t v) { return xyz[3 * v + 1]; };
-  auto Z = [&](size_t v) { return xyz[3 * v + 2]; };
+  auto X = [&](size_t v) { return vertices[v].x * scale.x; };
+  auto Y = [&](size_t v) { return vertices[v].y * scale.y; };
+  auto Z = [&](size_t v) { return vertices[v].z * scale.z; };
   float minX = X(0), maxX = X(0), minZ = Z(0), maxZ = Z(0);
   for (size_t v = 1; v < n; ++v) {
     minX = std::min(minX, X(v));
@@ -135,15 +138,19 @@ std::unique_ptr<MeshShape> MeshShape::create(const std::vector<glm::vec3>& verti
       return nullptr;
     }
   }
-  std::unique_ptr<MeshShape> m(new MeshShape());
-  m->hull_ = convexHull;
-  m->vertices_.reserve(vertices.size() * 3);
   for (const glm::vec3& v : vertices) {
     glm::vec3 s = v * scale;
     if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z)) {
       error = "mesh has a non-finite vertex";
       return nullptr;
     }
+  }
+  std::unique_ptr<MeshShape> m(new MeshShape());
+  m->hull_ = convexHull;
+  if (!convexHull && m->buildHeightField(vertices, indices, scale)) return m;
+  m->vertices_.reserve(vertices.size() * 3);
+  for (const glm::vec3& v : vertices) {
+    glm::vec3 s = v * scale;
     m->vertices_.insert(m->vertices_.end(), {s.x, s.y, s.z});
   }
   if (convexHull) {
@@ -153,7 +160,6 @@ std::unique_ptr<MeshShape> MeshShape::create(const std::vector<glm::vec3>& verti
     m->shape_ = std::move(hull);
     return m;
   }
-  if (m->buildHeightField(indices)) return m;
   m->indices_.assign(indices.begin(), indices.end());
   btIndexedMesh part;
   part.m_numTriangles = int(indices.size() / 3);
@@ -217,9 +223,10 @@ bool HeightGrid::operator==(const HeightGrid& o) const {
          rising == o.rising && heights == o.heights;
 }
 
-bool MeshShape::buildHeightField(const std::vector<uint32_t>& indices) {
+bool MeshShape::buildHeightField(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+                                 const glm::vec3& scale) {
   HeightGrid g;
-  if (!detectGrid(vertices_, indices, g)) return false;
+  if (!detectGrid(vertices, scale, indices, g)) return false;
   grid_ = std::move(g);
   const std::vector<float>& heights = grid_.heights;
   float lo = heights[0], hi = heights[0];
@@ -246,9 +253,7 @@ bool MeshShape::buildHeightField(const std::vector<uint32_t>& indices) {
     shape_ = std::move(compound);
   }
   // The grid is all the field needs and all a later look-up compares.
-  fieldInput_ = {vertices_.size() / 3, indices.size()};
-  std::vector<float>().swap(vertices_);
-  std::vector<int>().swap(indices_);
+  fieldInput_ = {vertices.size(), indices.size()};
   return true;
 }
 

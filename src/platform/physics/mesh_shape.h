@@ -60,7 +60,8 @@ class MeshShape {
   std::unique_ptr<btTriangleIndexVertexArray> arrays_;
   std::unique_ptr<btCollisionShape> field_;  // the height field, inside shape_ when moved off centre
   std::unique_ptr<btCollisionShape> shape_;
-  bool buildHeightField(const std::vector<uint32_t>& indices);
+  bool buildHeightField(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
+                        const glm::vec3& scale);
   bool hull_ = false;
 };
 

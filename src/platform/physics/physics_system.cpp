@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -47,9 +48,18 @@ bool shapeOf(Collider& c, const GameObject& frame, ShapeDesc& out) {
       return false;
     }
     out.kind = ShapeKind::Mesh;
-    out.meshVertices.reserve(m->sharedMesh->vertices.size());
-    for (auto& v : m->sharedMesh->vertices) out.meshVertices.push_back(v * s);
-    out.meshIndices = m->sharedMesh->indices;
+    if (s.x > 0 && s.y > 0 && s.z > 0 && std::isfinite(s.x + s.y + s.z)) {
+      // The mesh's own lists, scaled as the shape is built: no copy of a
+      // ground's hundred thousand vertices.
+      out.meshVerticesView = &m->sharedMesh->vertices;
+      out.meshIndicesView = &m->sharedMesh->indices;
+      out.scale = s;
+    } else {
+      // A flattened object: its mesh collapses to the scaled vertices.
+      out.meshVertices.reserve(m->sharedMesh->vertices.size());
+      for (auto& v : m->sharedMesh->vertices) out.meshVertices.push_back(v * s);
+      out.meshIndices = m->sharedMesh->indices;
+    }
     out.meshSource = m->sharedMesh;
     out.meshSourceVersion = m->sharedMesh->version;
     out.meshSourceScale = s;

@@ -33,6 +33,10 @@ struct ShapeDesc {
   // or kinematic bodies; on a dynamic body the convex hull of the vertices is used.
   std::vector<glm::vec3> meshVertices;
   std::vector<uint32_t> meshIndices;
+  // Mesh, instead of the two lists: lists the caller owns (a mesh asset's),
+  // read only while the body is built and never copied whole.
+  const std::vector<glm::vec3>* meshVerticesView = nullptr;
+  const std::vector<uint32_t>* meshIndicesView = nullptr;
   // Mesh, optional: the object the triangles were read from, its version and
   // the scale applied to them. The same object at the same version and scale
   // gets its shape back without the triangles being compared.

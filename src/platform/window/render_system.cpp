@@ -12,6 +12,7 @@
 #include "platform/gfx/window.h"
 #include "platform/image/image_codec.h"
 #include "platform/input/input.h"
+#include "platform/mesh/mesh.h"
 #include "platform/render/camera.h"
 #include "platform/render/gpu_resources.h"
 #include "platform/render/scene_collector.h"
@@ -61,6 +62,7 @@ RenderSystem::RenderSystem(std::unique_ptr<Window> window, std::unique_ptr<GfxDe
   savedScreen_ = UiScreen::size();
   UiScreen::setSize(Vec2(window_->width(), window_->height()));
   RenderBridge::setCurrent(this);
+  Mesh::wantRenderData();  // this engine draws: its meshes keep normals and uvs
 }
 
 RenderSystem::~RenderSystem() {
