@@ -225,18 +225,21 @@ def progress_bar(name, y):
 def loading_screen(name, path, tip, active=True):
     """Picture, title, progress bar over 3 seconds and a tip; `path` is the
     object's path from the file's top level (for the bar's references)."""
-    bar = progress_bar("Bar", 70)
+    # Everything sits above the bottom strip, where the adaptive banner
+    # stands once the ad kit has started (a later visit of this screen).
+    lift = garage.BANNER_STRIP
+    bar = progress_bar("Bar", 70 + lift)
     bar["components"].append({"type": "LoadingProgressBar", "fill": "@" + path + "/Bar/Fill",
                               "percent": "@" + path + "/Bar/Percent#Text", "seconds": 3})
     bar["children"].append(label("Percent", "0%", rt(0, 36, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
     return obj(name, [stretch(), image(col("ui_backdrop"))], [
         picture(),
         # Under the texts and the bar: the picture's road stays out of them.
-        obj("Shade", [strip("bottom", 190), image("#0b0f1af2", raycast=False)]),
+        obj("Shade", [strip("bottom", 190 + lift), image("#0b0f1af2", raycast=False)]),
         label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
-        label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
+        label("Subtitle", "LOADING...", rt(0, 130 + lift, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
         bar,
-        label("Tip", tip, rt(0, 18, 920, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
+        label("Tip", tip, rt(0, 18 + lift, 920, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
     ], active)
 
 
