@@ -202,6 +202,12 @@ class PanelWalk {
 
 }  // namespace
 
+std::vector<LayoutFault> checkPanelAndSubPanels(Engine& engine, GameObject& panel, const std::string& name) {
+  PanelWalk walk(engine);
+  walk.walk(panel, name, panel);
+  return std::move(walk.faults);
+}
+
 std::vector<LayoutFault> checkEveryPanel(Engine& engine) {
   std::vector<LayoutFault> faults;
   SceneManager& scenes = engine.scenes();
@@ -225,9 +231,9 @@ std::vector<LayoutFault> checkEveryPanel(Engine& engine) {
         opening.restore();
         panel->setActive(true);
         engine.runFrames(1);  // the panel's own layout (grids, fitted texts) runs as it opens
-        PanelWalk walk(engine);
-        walk.walk(*panel, std::string(scene) + "/" + root->name() + "/" + panel->name(), *panel);
-        for (LayoutFault& f : walk.faults) faults.push_back(std::move(f));
+        for (LayoutFault& f :
+             checkPanelAndSubPanels(engine, *panel, std::string(scene) + "/" + root->name() + "/" + panel->name()))
+          faults.push_back(std::move(f));
         panel->setActive(was);
       }
     }
