@@ -43,7 +43,8 @@ bool inScrollContent(const GameObject& o) {
   return false;
 }
 
-std::vector<LayoutFault> checkLocked(GameObject& panel, const std::string& name) {
+std::vector<LayoutFault> checkLocked(GameObject& panel, const std::string& name,
+                                     const std::vector<LayoutCover>& covers) {
   struct Shown {
     GameObject* view;
     Button* button;
@@ -59,7 +60,7 @@ std::vector<LayoutFault> checkLocked(GameObject& panel, const std::string& name)
     button->interactable = false;
   }
   if (shown.empty()) return {};
-  std::vector<LayoutFault> faults = checkPanelLayout(panel, name);
+  std::vector<LayoutFault> faults = checkPanelLayout(panel, name, covers);
   for (const Shown& s : shown) {
     s.view->setActive(s.wasActive);
     s.button->interactable = s.wasInteractable;
@@ -68,9 +69,9 @@ std::vector<LayoutFault> checkLocked(GameObject& panel, const std::string& name)
 }
 
 // The banners exist from here on, as after the ad kit's start, whatever the
-// store says about consent (nothing is requested from a network and
-// nothing stored): each panel's banner components show, hide and place
-// them as the player would meet them.
+// store says about consent (they load from the simulated networks of this
+// process; nothing is stored): each panel's banner components show, hide
+// and place them as the player would meet them.
 void makeBanners(Engine& engine) {
   AdsStarter* starter = AdsStarter::Instance.get();
   AdsDataManager* config = AdsDataManager::Instance.get();
@@ -157,7 +158,7 @@ class PanelWalk {
  private:
   void check(GameObject& top, const std::string& name) {
     const std::vector<LayoutCover> covers = bannerCovers();
-    for (std::vector<LayoutFault> found : {checkPanelLayout(top, name, covers), checkLocked(top, name)})
+    for (std::vector<LayoutFault> found : {checkPanelLayout(top, name, covers), checkLocked(top, name, covers)})
       for (LayoutFault& f : found)
         if (seen_.insert(f.control + " " + f.problem).second) faults.push_back(std::move(f));
   }
