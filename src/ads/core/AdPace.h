@@ -12,7 +12,6 @@
 //     InterstitialCooldownSeconds (ad configuration) of the last full-screen
 //     ad closing, rewarded videos included. 0 shows one every time.
 //
-//
 // And one rule for the moment: no interstitial comes up under a finger
 // mid-tap. While the player touches the screen or holds a key, and for
 // kHandsOffSeconds after letting go, playerTouching() says so, and a
@@ -22,7 +21,8 @@
 //
 // Seconds are the engine's real clock: an ad freezes game time, and the
 // player's feeling of "another ad already" does not stop with it. A refused
-// placement writes one debug line saying why; nothing is queued for later.
+// placement writes one debug line saying why; nothing is queued for later
+// (a panel waiting for the hands to be off has not asked yet).
 // Rewarded videos are never refused here: the player asked for them.
 #pragma once
 #include <string>
