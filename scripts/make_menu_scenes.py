@@ -215,8 +215,8 @@ def picture(name="Picture"):
     return obj(name, [stretch()], parts)
 
 
-def progress_bar(name, y):
-    return obj(name, [rt(0, y, 720, 28, (0.5, 0), (0.5, 0)), image(col("ui_track"), 14, False)],
+def progress_bar(name, y_from_top):
+    return obj(name, [rt(0, -y_from_top, 720, 28, (0.5, 1)), image(col("ui_track"), 14, False)],
                [obj("Fill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1],
                               "pivot": [0, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
                              image(col("ui_primary"), 14, False)])])
@@ -224,19 +224,23 @@ def progress_bar(name, y):
 
 def loading_screen(name, path, tip, active=True):
     """Picture, title, progress bar over 3 seconds and a tip; `path` is the
-    object's path from the file's top level (for the bar's references)."""
-    bar = progress_bar("Bar", 70)
+    object's path from the file's top level (for the bar's references).
+    The words and the bar sit in the sky, on a shade across the top: the
+    bottom strip is where the adaptive banner stands once the ad kit has
+    started (the menu's loading panel shows it), and the road below stays in
+    view."""
+    top = (0.5, 1)
+    bar = progress_bar("Bar", 202)
     bar["components"].append({"type": "LoadingProgressBar", "fill": "@" + path + "/Bar/Fill",
                               "percent": "@" + path + "/Bar/Percent#Text", "seconds": 3})
-    bar["children"].append(label("Percent", "0%", rt(0, 36, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
+    bar["children"].append(label("Percent", "0%", rt(0, 32, 160, 36, (0.5, 0.5)), 28, col("ui_text"), True))
     return obj(name, [stretch(), image(col("ui_backdrop"))], [
         picture(),
-        # Under the texts and the bar: the picture's road stays out of them.
-        obj("Shade", [strip("bottom", 190), image("#0b0f1af2", raycast=False)]),
-        label("Title", "TARMAC RUN", rt(0, -70, 900, 90, (0.5, 1)), 48, col("ui_text"), True),
-        label("Subtitle", "LOADING...", rt(0, 130, 600, 44, (0.5, 0), (0.5, 0)), 34, col("ui_primary"), True),
+        obj("Shade", [strip("top", 292), image("#0b0f1ae0", raycast=False)]),
+        label("Title", "TARMAC RUN", rt(0, -20, 900, 84, top), 48, col("ui_text"), True),
+        label("Subtitle", "LOADING...", rt(0, -108, 600, 44, top), 34, col("ui_primary"), True),
         bar,
-        label("Tip", tip, rt(0, 18, 920, 40, (0.5, 0), (0.5, 0)), 28, col("ui_text_dim")),
+        label("Tip", tip, rt(0, -240, 920, 40, top), 28, col("ui_text_dim")),
     ], active)
 
 

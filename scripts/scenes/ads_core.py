@@ -186,11 +186,12 @@ def garage(m, doc):
     next(c for c in play["components"] if c["type"] == "Button")["onClick"].append(
         m.call("ShowLoadingAds", target=gate))
 
-    # Banners: a small one at the top centre of the home panel (the top
-    # right corner holds the coin balance), none over the
-    # garage, the mode, level and sky choices or the settings; the adaptive
-    # banner (bottom) only where no control sits at the bottom.
-    ad_child(find(objects, "Canvas/HomePanel"), "Ads", [banner_list([(SMALL, TOP)]), adaptive(HIDE)])
+    # Banners: a small one at the bottom centre of the home panel, whose
+    # side column holds the title at the top and leaves the bottom strip
+    # free (at the top it covered the title), none over the garage, the
+    # mode, level and sky choices or the settings; the adaptive banner
+    # (bottom) only where no control sits at the bottom.
+    ad_child(find(objects, "Canvas/HomePanel"), "Ads", [banner_list([(SMALL, BOTTOM)]), adaptive(HIDE)])
     for p in ["GaragePanel", "ModePanel", "LevelPanel", "SkyPanel", "SettingsPanel", "TutorialOverlay"]:
         ad_child(find(objects, "Canvas/" + p), "Ads", [one_banner(NO_BANNER), adaptive(HIDE)])
     ad_child(find(objects, "Canvas/LoadingPanel"), "Ads",

@@ -52,7 +52,8 @@ def level_tile_look(path):
 def level_tile_views(n):
     """A locked tile shows its number small with a padlock; a passed one a tick in its corner."""
     locked = {"name": "Locked", "active": False, "components": [_rt(0, 0, 96, 96), _img(UI_TILE_LOCKED, 16)],
-              "children": [{"name": "Number", "components": [_rt(0, 22, 80, 30),
+              # 28 px bold takes 33 px a line: a 36 px box holds it, above the padlock.
+              "children": [{"name": "Number", "components": [_rt(0, 24, 80, 36),
                                                              {"type": "Text", "text": str(n), "fontSize": 28,
                                                               "color": UI_LOCK, "bold": True}]},
                            padlock("Padlock", 0, -14, 0.8, hole=UI_TILE_LOCKED)]}

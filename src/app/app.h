@@ -9,6 +9,7 @@
 namespace tr {
 
 class Engine;
+class GameObject;
 
 int runApp(const CliOptions& options);
 
@@ -23,6 +24,10 @@ int runCheckLayout(Engine& engine, const CliOptions& options);
 // Every panel of the menu scenes and the level, each shown in turn, checked
 // at the current screen size and safe area (UiScreen).
 std::vector<LayoutFault> checkEveryPanel(Engine& engine);
+// One open panel, under the banners shown now, then with each sub-panel its
+// buttons open (through a PanelSwitch) open in turn, and its level grids
+// showing each mode.
+std::vector<LayoutFault> checkPanelAndSubPanels(Engine& engine, GameObject& panel, const std::string& name);
 int runPrintGhosts(Engine& engine);
 
 // Backends, installed by the app for window or headless runs. Each returns

@@ -2,9 +2,11 @@
 // object that freezes the game while a full-screen ad stands.
 #include "ad_kit_fixture.h"
 #include "state/game_session.h"
+#include "ads/core/AdPace.h"
 #include "ads/core/AdStopGame.h"
 #include "ads/core/PanelAdsController.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 
 namespace tr::test {
 namespace {
@@ -60,6 +62,75 @@ TEST_F(PanelAds, OnPanelShownFiresWhenThePanelIsSwitchedOnEachTime) {
   EXPECT_EQ(shows(), 1u) << "hiding it does nothing";
   p->setActive(true);
   EXPECT_EQ(shows(), 2u) << "a panel shown twice tries twice";
+}
+
+// A panel opened under the player's finger or key (the tap on pause, Esc)
+// shows its interstitial only once the hands have been off for a moment,
+// and not at all when the player closes the panel first; with the hands
+// off it shows at once.
+class PanelAdsUnderAFinger : public PanelAds {
+ protected:
+  void SetUp() override {
+    PanelAds::SetUp();
+    config().gameObject().addComponent<AdPace>();
+    ASSERT_NE(livePace(), nullptr);
+  }
+  void TearDown() override {
+    Input::reset();
+    PanelAds::TearDown();
+  }
+  // Frames as the window's backend runs them: each one spends the last
+  // frame's edges (a press that began, a key let go).
+  void step(double seconds) {
+    for (int i = 0; i < int(seconds / 0.02 + 0.5); ++i) {
+      frames(1);
+      Input::beginFrame();
+    }
+  }
+  bool adUp() const { return platform->fullScreenAdShowing(); }
+};
+
+TEST_F(PanelAdsUnderAFinger, TheAdWaitsForTheHandsOffAndDropsWhenThePanelCloses) {
+  struct Hand {
+    const char* what;
+    std::function<void(bool)> hold;
+  };
+  const Hand hands[] = {{"a finger", [](bool down) { Input::setPointer({400, 300}, down); }},
+                        {"the Esc key", [](bool down) { Input::setKey(Key::Escape, down); }}};
+  for (const Hand& h : hands) {
+    SCOPED_TRACE(h.what);
+    GameObject* p = panel(PanelType::Pause, ShowStatus::OnPanelShown, false);
+    h.hold(true);
+    step(0.1);
+    p->setActive(true);  // the pause opened by the press
+    step(0.3);
+    EXPECT_FALSE(adUp()) << "held";
+    h.hold(false);
+    step(AdPace::kHandsOffSeconds - 0.2);
+    EXPECT_FALSE(adUp()) << "just let go";
+    step(0.4);
+    EXPECT_TRUE(adUp()) << "hands off for a moment, the panel still open";
+    EXPECT_EQ(shows(), 1u);
+    watcher.started.clear();
+    // Pressed, let go, and the panel closed (RESUME) within the moment.
+    p->setActive(false);
+    h.hold(true);
+    p->setActive(true);
+    step(0.1);
+    h.hold(false);
+    step(0.2);
+    p->setActive(false);
+    step(1);
+    EXPECT_FALSE(adUp()) << "the player went on before the ad could come up";
+    EXPECT_EQ(shows(), 0u);
+    // Hands off: at once.
+    p->setActive(true);
+    frames(1);
+    EXPECT_TRUE(adUp());
+    EXPECT_EQ(shows(), 1u);
+    watcher.started.clear();
+    p->setActive(false);
+  }
 }
 
 TEST_F(PanelAds, OnPanelHiddenDoesNothingWhenShownAndFiresWhenHidden) {

@@ -1,7 +1,7 @@
 // --check-layout: every panel of the menu and the level fits each screen a
 // phone or tablet has (16:9 to 21:9, 4:3, twice the pixels, a notch on one
-// side), and the check itself names panel and control for each kind of
-// fault it looks for.
+// side), with the banners each panel shows standing over it, and the check
+// itself names panel and control for each kind of fault it looks for.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,8 +9,11 @@
 
 #include "app/app.h"
 #include "platform/core/engine.h"
+#include "platform/ads/ad_platform.h"
+#include "platform/ads/primary_network.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/layout_check.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_screen.h"
 #include "support/run_binary.h"
 #include "support/test_engine.h"
@@ -33,6 +36,9 @@ TEST_P(EveryPanelFits, AtThisShape) {
   TestEngine t{TR_ASSET_DIR};
   ASSERT_TRUE(t.engine->scenes().loadBuildList(nullptr));
   installPhysics(*t.engine);
+  AdPlatformOptions ads;
+  ads.sim = AdSimConfig::forTests();
+  installAdPlatform(*t.engine, ads);
   UiScreen::setSize(Vec2(GetParam().width, GetParam().height));
   UiScreen::setSafeInsets(GetParam().insets);
   const std::vector<LayoutFault> faults = checkEveryPanel(*t.engine);
@@ -126,6 +132,84 @@ TEST(LayoutCheck, ATextCutByItsCardAndAButtonOverAnotherText) {
   EXPECT_TRUE(found.count("Card0/Locked/Rule text cut")) << ::testing::PrintToString(found);
   EXPECT_TRUE(found.count("Restart covers text")) << ::testing::PrintToString(found);
   EXPECT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+}
+
+json label(const std::string& name, json r, const std::string& words) {
+  return json{{"name", name}, {"components", {r, {{"type", "Text"}, {"text", words}, {"fontSize", 28}}}}};
+}
+json fullPanel(const std::string& name, json children, bool active = true) {
+  json p = {{"name", name},
+            {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
+                             {"sizeDelta", {0, 0}}}, {{"type", "PanelSwitch"}}}},
+            {"children", children}};
+  if (!active) p["active"] = false;
+  return p;
+}
+
+// What a banner stands over: words (also a line the game fills later, still
+// empty) and buttons under it are faults; scrolled content is not.
+TEST(LayoutCheck, TextsAndButtonsUnderACoverAreFaults) {
+  TestEngine t;
+  json panel = fullPanel("Panel", {label("Title", rect(500, 650, 280, 50), "TITLE"), button("Play", 900, 640, 120, 60),
+                                   label("Time", rect(500, 600, 280, 40), ""), label("Clear", rect(500, 300, 280, 50), "OK"),
+                                   button("Fine", 100, 100, 120, 60)});
+  t.writeScene("S", {{"name", "S"},
+                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  GameObject* p = t.world().allRoots().front()->children().front().get();
+  ASSERT_NE(p, nullptr);
+  const std::vector<LayoutCover> banner = {{"the 320x50 banner at the top", UiRect{320, 620, 640, 100}}};
+  std::set<std::string> found;
+  for (const LayoutFault& f : checkPanelLayout(*p, "S/Panel", banner))
+    found.insert(f.control + " " + f.problem.substr(0, f.problem.find(" (x")));
+  EXPECT_TRUE(found.count("Title lies under the 320x50 banner at the top")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Play lies under the 320x50 banner at the top")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("Time (a line the game fills) lies under the 320x50 banner at the top"))
+      << ::testing::PrintToString(found);
+  EXPECT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+  EXPECT_TRUE(checkPanelLayout(*p, "S/Panel").empty()) << "without the banner the panel is fine";
+}
+
+// The walk of a panel: a banner the network shows is a cover, and a menu a
+// button opens is checked open over the panel (its item over the panel's
+// caption), while the menu's own close button leads back, not further in.
+TEST(LayoutCheck, TheWalkSeesTheBannerShownAndOpensWhatAButtonOpens) {
+  TestEngine t;
+  AdPlatformOptions o;
+  o.sim = AdSimConfig::forTests();
+  AdPlatform& ads = installAdPlatform(*t.engine, o);
+  auto calls = [](std::vector<std::pair<std::string, std::string>> c) {
+    json out = json::array();
+    for (auto& [target, op] : c) out.push_back({{"target", "@" + target + "#PanelSwitch"}, {"op", op}});
+    return out;
+  };
+  json open = button("Open", 100, 500, 160, 60);
+  open["components"][2]["onClick"] = calls({{"Canvas/Panel/Menu", "Show"}, {"Canvas/Panel/Open", "Hide"}});
+  open["components"].push_back({{"type", "PanelSwitch"}});
+  json close = button("Close", 100, 500, 160, 60);
+  close["components"][2]["onClick"] = calls({{"Canvas/Panel/Menu", "Hide"}, {"Canvas/Panel/Open", "Show"}});
+  json menu = fullPanel("Menu", {close, button("Item", 100, 400, 300, 60)}, false);
+  json panel = fullPanel("Panel", {label("Heading", rect(440, 640, 400, 60), "HEADING"),
+                                   label("Caption", rect(150, 410, 200, 40), "CAPTION"), open, menu});
+  t.writeScene("S", {{"name", "S"},
+                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
+  t.setScenes({"S"});
+  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  auto banner = ads.primary().createBanner("tra-test:b", BannerSize{320, 50}, BannerAnchor::Top);
+  banner->load();
+  banner->show();
+  t.engine->runFrames(2);
+  GameObject* p = UiSystem::findPath("Canvas/Panel");
+  ASSERT_NE(p, nullptr);
+  std::set<std::string> found;
+  for (const LayoutFault& f : checkPanelAndSubPanels(*t.engine, *p, "S/Panel"))
+    found.insert(f.panel + ": " + f.control + " " + f.problem.substr(0, f.problem.find(" (x")));
+  EXPECT_TRUE(found.count("S/Panel: Heading lies under the 320x50 banner at the top")) << ::testing::PrintToString(found);
+  EXPECT_TRUE(found.count("S/Panel with Menu open: Menu/Item covers text Caption")) << ::testing::PrintToString(found);
+  EXPECT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+  EXPECT_FALSE(UiSystem::findPath("Canvas/Panel/Menu")->activeSelf()) << "the walk closes what it opened";
+  EXPECT_TRUE(UiSystem::findPath("Canvas/Panel/Open")->activeSelf());
 }
 
 TEST(LayoutCheck, AControlInTheNotchIsOutsideTheSafeArea) {

@@ -61,12 +61,12 @@ TEST_F(MenuRender, LoadingBarFillsFromTheLeftOverThreeSeconds) {
   ASSERT_NO_FATAL_FAILURE(open("Startup"));
   t.frames(73);  // 1.5 s
   const glm::ivec3 fill{0xf2, 0xb5, 0x30}, track{0x2a, 0x33, 0x50};
-  EXPECT_TRUE(near(at(320, 84), fill)) << "the left of the bar is filled";
-  EXPECT_TRUE(near(at(620, 84), fill)) << "up to just short of the middle";
-  EXPECT_TRUE(near(at(700, 84), track)) << "past the middle it is still empty";
-  EXPECT_TRUE(near(at(960, 84), track));
+  EXPECT_TRUE(near(at(320, 504), fill)) << "the left of the bar is filled";
+  EXPECT_TRUE(near(at(620, 504), fill)) << "up to just short of the middle";
+  EXPECT_TRUE(near(at(700, 504), track)) << "past the middle it is still empty";
+  EXPECT_TRUE(near(at(960, 504), track));
   t.frames(70);  // 2.9 s
-  EXPECT_TRUE(near(at(960, 84), fill)) << "nearly full just before the home screen opens";
+  EXPECT_TRUE(near(at(960, 504), fill)) << "nearly full just before the home screen opens";
 }
 
 TEST_F(MenuRender, GarageCarShowsAndTakesThePaintOfASwatch) {
@@ -146,12 +146,15 @@ TEST_F(MenuRender, PassedTilesShowTheStarsTheirBestFinishEarned) {
 TEST_F(MenuRender, TheLoadingScreensRoadStaysOutOfItsProgressText) {
   ASSERT_NO_FATAL_FAILURE(open("Startup"));
   t.frames(10);
-  // Between the bar and its percentage, where the road's middle dash ran.
-  glm::ivec3 p = at(640, 102);
+  // The words and the bar stand on the dark shade across the top (between
+  // the subtitle and the percentage here), clear of the bottom strip a
+  // banner takes.
+  glm::ivec3 p = at(640, 562);
   EXPECT_LT(p.r + p.g + p.b, 150) << p.r << "," << p.g << "," << p.b;
-  // The road still shows above the texts.
+  // The road shows under them, from the horizon down.
   auto roadGrey = [](glm::ivec3 q) { return q.r > 70 && q.r < 120 && std::abs(q.r - q.b) < 20; };
   EXPECT_GT(count(300, 200, 680, 90, roadGrey), 20);
+  EXPECT_GT(count(400, 120, 480, 60, roadGrey), 20);
 }
 
 TEST_F(MenuRender, TutorialCardsAreSolidWithTheirCloseControlOnTheCard) {

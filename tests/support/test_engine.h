@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 
 namespace tr::test {
 
@@ -27,6 +28,7 @@ class TestEngine {
     o.inMemoryPrefs = true;
     o.assetDir = assetDir;
     engine = std::make_unique<Engine>(o);
+    Input::reset();  // no key or finger held over from an earlier test
   }
   ~TestEngine() {
     engine.reset();

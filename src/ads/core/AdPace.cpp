@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 
 namespace tr {
 TR_REGISTER(AdPace)
@@ -43,7 +44,29 @@ void AdPace::noticeClose() {
   standing_ = now;
 }
 
-void AdPace::update() { noticeClose(); }
+void AdPace::update() {
+  noticeClose();
+  noticeInput();
+}
+
+void AdPace::noticeInput() {
+  bool touching = Input::pointerHeld() || Input::pointerDown() || Input::pointerUp() || !Input::presses().empty();
+  for (int k = 0; k < int(Key::Count) && !touching; ++k)
+    touching = Input::key(Key(k)) || Input::keyDown(Key(k));
+  if (!touching) return;
+  touchedEver_ = true;
+  touchedAt_ = realNow();
+}
+
+bool AdPace::playerTouching() {
+  noticeInput();  // a tap earlier in this frame (the one that opened the panel) counts
+  return touchedEver_ && realNow() - touchedAt_ < kHandsOffSeconds;
+}
+
+bool interstitialMustWait() {
+  AdPace* pace = livePace();
+  return pace && pace->playerTouching();
+}
 
 void AdPace::crossPromotionShown(GameObject& interstitial) {
   crossPromotion_ = interstitial.ref();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/core/AdPace.h"
 #include "ads/core/AdsController.h"
 #include "ads/core/GuardedStep.h"
 
@@ -9,10 +10,23 @@ namespace tr {
 TR_REGISTER(PanelAdsController)
 
 void PanelAdsController::onEnable() {
-  if (showStatus == ShowStatus::OnPanelShown) fire();
+  if (showStatus != ShowStatus::OnPanelShown) return;
+  if (interstitialMustWait())
+    waiting_ = true;
+  else
+    fire();
 }
 
+void PanelAdsController::update() {
+  if (!waiting_ || interstitialMustWait()) return;
+  waiting_ = false;
+  fire();
+}
+
+// A panel closed while its placement waited shows nothing: the player went
+// on (resumed, restarted) before the ad could come up.
 void PanelAdsController::onDisable() {
+  waiting_ = false;
   if (showStatus == ShowStatus::OnPanelHidden) fire();
 }
 

@@ -1,7 +1,9 @@
 // Sits on a panel (loading screen, pause, fail, complete, exit dialog) and
 // fires that panel's interstitial placement on AdsController::Instance as
 // the panel is shown (OnPanelShown) or hidden (OnPanelHidden). Each firing
-// is independent: a panel shown twice tries two interstitials.
+// is independent: a panel shown twice tries two interstitials. A panel
+// shown while the player is touching the screen or a key fires once the
+// hands are off (AdPace.h), if it is still shown then.
 #pragma once
 #include "ads/core/PanelType.h"
 #include "ads/core/ShowStatus.h"
@@ -20,6 +22,7 @@ class PanelAdsController : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  void update() override;
 
   static void reflect(TypeBuilder<PanelAdsController>& t) {
     t.field("panelType", &PanelAdsController::panelType).field("showStatus", &PanelAdsController::showStatus);
@@ -27,6 +30,7 @@ class PanelAdsController : public Component {
 
  private:
   void fire();
+  bool waiting_ = false;  // shown under a finger; fires when it lifts
 };
 
 }  // namespace tr

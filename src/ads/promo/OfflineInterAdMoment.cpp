@@ -1,5 +1,6 @@
 #include "ads/promo/OfflineInterAdMoment.h"
 
+#include "ads/core/AdPace.h"
 #include "ads/promo/OfflineAdsShowManager.h"
 #include "platform/core/op_arg.h"
 
@@ -9,7 +10,7 @@ TR_REGISTER(OfflineInterAdMoment)
 void OfflineInterAdMoment::onEnable() { pending_ = true; }
 
 void OfflineInterAdMoment::lateUpdate() {
-  if (!pending_) return;
+  if (!pending_ || interstitialMustWait()) return;
   pending_ = false;
   OfflineAdsShowManager* manager = OfflineAdsShowManager::Instance.get();
   if (!manager) return;

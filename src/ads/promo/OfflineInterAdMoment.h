@@ -7,7 +7,8 @@
 // The call waits for the end of the frame the panel opened in, so the
 // panel's network placement (PanelAdsController) has always tried first,
 // whatever the order of the panel's children: the cross-promotion shows
-// only when no network ad stood up (AdPace.h).
+// only when no network ad stood up (AdPace.h). Like the network's, it waits
+// while the player is touching the screen or a key (AdPace.h).
 #pragma once
 #include <string>
 

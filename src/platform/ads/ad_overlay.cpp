@@ -307,6 +307,24 @@ void AdOverlay::layoutBanners() {
   }
 }
 
+std::vector<AdOverlay::BannerArea> AdOverlay::bannerAreas() {
+  std::vector<BannerArea> out;
+  layoutBanners();
+  GameObject* r = root_.get();
+  if (!r) return out;
+  for (auto& ref : platform_.primary().banners()) {
+    const PrimaryBanner* b = ref.get();
+    if (!b || !b->isShown()) continue;
+    GameObject* o = r->findChild("Banner" + std::to_string(b->id()));
+    if (!o) continue;
+    char what[96];
+    std::snprintf(what, sizeof what, "the %dx%d banner at the %s", b->size().width, b->size().height,
+                  bannerAnchorName(b->anchor()));
+    out.push_back({what, rectOf(*o)->rect()});
+  }
+  return out;
+}
+
 void AdOverlay::update() {
   layoutBanners();
   double now = platform_.now();

@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ads/ad_types.h"
 #include "platform/core/handle.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tr {
 
@@ -68,6 +70,16 @@ class AdOverlay {
   // The page a tapped banner opens.
   void openLanding(uint64_t bannerId, std::function<void()> onClosed);
   bool landingShowing() const { return landing_.active; }
+
+  // What each banner asked to be shown covers (loaded or still loading:
+  // it appears where it is placed), laid out for the screen now, in the
+  // units of a canvas 720 units tall; `what` names it ("the 320x50 banner
+  // at the top"). The game's panels must keep these areas clear.
+  struct BannerArea {
+    std::string what;
+    UiRect rect;
+  };
+  std::vector<BannerArea> bannerAreas();
 
   // Once per frame (AdPlatform::beginFrame): lays banners out, runs the
   // countdowns, the headless auto-close.

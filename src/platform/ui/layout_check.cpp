@@ -94,7 +94,8 @@ bool buttonsHas(const std::vector<const Control*>& buttons, const Control* c) {
 
 }  // namespace
 
-std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& panelName) {
+std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& panelName,
+                                          const std::vector<LayoutCover>& covers) {
   std::vector<LayoutFault> faults;
   std::vector<Control> all;
   collect(panel, "", false, all);
@@ -104,6 +105,13 @@ std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& 
     const auto* text = c.object->getComponent<Text>();
     const bool interactable = button && button->interactable && button->enabled();
     const bool shown = text && text->enabled() && !text->text.empty() && text->color.a > 0;
+    // An empty text is a line the game fills later (a time, a score).
+    const bool slot = text && text->enabled() && text->text.empty() && text->color.a > 0;
+    if (slot && !c.scrolled && c.rect.w > 0 && c.rect.h > 0)
+      for (const LayoutCover& cover : covers)
+        if (overlapArea(c.rect, cover.rect) > 1.0f)
+          faults.push_back({panelName, c.path, "(a line the game fills) lies under " + cover.what + " " +
+                                                   rectText(c.rect) + " " + rectText(cover.rect)});
     if (!interactable && !shown) continue;
     if (c.rect.w <= 0 || c.rect.h <= 0) continue;
     const std::string name = c.path.empty() ? panelName : c.path;
@@ -128,6 +136,14 @@ std::vector<LayoutFault> checkPanelLayout(GameObject& panel, const std::string& 
       c.ink = placed(c.rect, std::min(w, c.rect.w), std::min(h, c.rect.h), text->alignment);
       texts.push_back(&c);
     }
+    // Under a banner: the words (or the button) as drawn. Scrolled content
+    // may pass under one; its view is what must stay clear.
+    if (!c.scrolled)
+      for (const LayoutCover& cover : covers) {
+        const UiRect& mine = shown && !interactable ? c.ink : c.rect;
+        if (overlapArea(mine, cover.rect) > 1.0f)
+          faults.push_back({panelName, name, "lies under " + cover.what + " " + rectText(mine) + " " + rectText(cover.rect)});
+      }
   }
   for (size_t i = 0; i < buttons.size(); ++i)
     for (size_t j = i + 1; j < buttons.size(); ++j) {
