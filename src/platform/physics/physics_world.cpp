@@ -388,7 +388,10 @@ size_t PhysicsWorld::dropParked() {
 
 size_t PhysicsWorld::parkedCount() const { return impl_->parked.size(); }
 
-bool PhysicsWorld::alive(BodyId id) const { return impl_->bodies.contains(id); }
+bool PhysicsWorld::alive(BodyId id) const {
+  const BodyRecord* b = impl_->bodies.get(id);
+  return b && !b->parked;
+}
 
 uint64_t PhysicsWorld::user(BodyId id) const {
   const BodyRecord* b = impl_->bodies.get(id);
