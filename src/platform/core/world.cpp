@@ -161,6 +161,10 @@ void World::registerComponent(Component* c) {
   ++liveComponents_;
 }
 
+uint64_t World::creationOrder(const Component& c) const {
+  return c.handleId().empty() ? 0 : compOrder_[c.handleId().index - 1];
+}
+
 void World::unregisterComponent(Component* c) {
   if (c->id_.empty()) return;
   comps_.erase(SlotKey{c->id_.index - 1, c->id_.gen});

@@ -66,6 +66,10 @@ class World {
   void runPostRender(GameObject& cameraObject);
   void flushDestroyed(double gameTime);
 
+  // When the component was made, relative to the others (components run
+  // their moments in this order).
+  uint64_t creationOrder(const Component& c) const;
+
   size_t objectCount() const { return liveObjects_; }
   size_t componentCount() const { return liveComponents_; }
 
