@@ -114,6 +114,7 @@ class World {
   std::vector<HandleId> pendingStart_;
   std::vector<ObjectRef> rootList_;
   std::vector<ObjectRef> destroyQueue_;
+  std::vector<GameObject*> destroyOrder_;  // destroyNow's list, kept for its room
   std::vector<HandleId> destroyComponents_;
   std::vector<Timed> timedDestroys_;
   size_t liveObjects_ = 0, liveComponents_ = 0;

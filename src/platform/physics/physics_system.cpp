@@ -318,6 +318,12 @@ void PhysicsSystem::sync() {
     c->bodyId = 0;
     if (c->isActiveAndEnabled()) buildStatic(*c);
   }
+  // The list keeps its room for the next load's colliders (a level's
+  // thousand, queued one by one).
+  if (dirtyColliders_.empty()) {
+    cols.clear();
+    dirtyColliders_.swap(cols);
+  }
   std::vector<Ref<RigidBody>> rbs;
   rbs.swap(dirtyBodies_);
   std::sort(rbs.begin(), rbs.end(), [](const Ref<RigidBody>& a, const Ref<RigidBody>& b) {
