@@ -41,11 +41,15 @@ void startLevel(tr::Engine& e, int mode, int level) {
   e.frame(0.02);  // the set-up runs in the first frame
 }
 
+// The timed load, in a function of its own so a profile can count it
+// alone: valgrind --tool=callgrind --toggle-collect='*warmLevelLoad*'.
+[[gnu::noinline]] void warmLevelLoad(tr::Engine& e) { startLevel(e, 0, 500); }
+
 void BM_LevelLoad_Mode0Level500(benchmark::State& state) {
   auto e = levelEngine();
   startLevel(*e, 0, 500);  // generates and keeps the template, as a first play would
   for (auto _ : state) {
-    startLevel(*e, 0, 500);
+    warmLevelLoad(*e);
     benchmark::DoNotOptimize(tr::GameManager::Instance.get());
   }
   state.counters["objects"] = double(e->world().objectCount());

@@ -15,6 +15,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
@@ -107,6 +109,28 @@ TEST(LevelFingerprint, KeptWorkBuildsTheSameLevelAsAFreshEngine) {
     EXPECT_EQ(fingerprint(*second, c.mode, c.level), fresh) << "a second engine sharing the first one's store";
     std::printf("mode %d level %d: %s\n", c.mode, c.level, fresh.c_str());
   }
+}
+
+// Another level between two loads of one takes nothing of the first with
+// it and leaves nothing of its own: the static bodies a load takes back are
+// those of the same level, standing where that level has them.
+TEST(LevelFingerprint, ALevelLoadedAfterAnotherIsItselfAgain) {
+  Log::setStderrLevel(LogLevel::Error);
+  std::string race;
+  {
+    auto fresh = levelEngine();
+    race = fingerprint(*fresh, 3, 1);
+  }
+  auto e = levelEngine();
+  const std::string a = fingerprint(*e, 0, 1);
+  const size_t bodies = e->system<PhysicsSystem>()->bodyCount();
+  const std::string b = fingerprint(*e, 0, 2);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(fingerprint(*e, 0, 1), a) << "level 1 after level 2";
+  EXPECT_EQ(e->system<PhysicsSystem>()->bodyCount(), bodies);
+  EXPECT_EQ(e->system<PhysicsSystem>()->world().parkedCount(), 0u);
+  EXPECT_EQ(fingerprint(*e, 3, 1), race) << "a race layout after the road levels";
+  EXPECT_EQ(fingerprint(*e, 0, 2), b) << "level 2 after the race";
 }
 
 }  // namespace

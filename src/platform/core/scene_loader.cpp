@@ -1,5 +1,6 @@
 #include "platform/core/scene_loader.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/bounded_read.h"
@@ -318,49 +319,89 @@ struct Mirror {
 
 }  // namespace
 
-GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant) {
+namespace {
+
+// Copies the trees of `sources` (each under its parent) as one: references
+// between them point to the copies. Components are made in the sources'
+// own creation order when `creationOrder` is set (a scene's template copied
+// makes what building the scene would make, in the same order), else tree
+// by tree, object by object.
+std::vector<GameObject*> copyTrees(const std::vector<std::pair<GameObject*, ObjectRef>>& sources, SceneId scene,
+                                   bool dormant, bool creationOrder) {
   World& world = *World::current();
   CopyContext ctx;
   // Sized once: a level copies thousands of objects, a menu grid hundreds of trees.
   size_t objects = 0, components = 0;
-  src.visit([&](GameObject& o) {
-    ++objects;
-    components += o.components().size();
-  });
+  for (auto& [src, parent] : sources)
+    src->visit([&](GameObject& o) {
+      ++objects;
+      components += o.components().size();
+    });
   ctx.objects.reserve(objects);
   ctx.components.reserve(components);
   std::vector<std::pair<GameObject*, GameObject*>> pairs;
   pairs.reserve(objects);
-  // 1. mirror the tree, creating components without fields; the root stays
-  // dormant (under `parent` too) until the copy is complete
+  // 1. mirror the trees, creating components without fields; each root
+  // stays dormant (under its parent too) until the copy is complete
   Mirror mirror{world, scene, ctx, pairs};
-  GameObject* root = world.createObject(src.name(), scene, parent);
-  root->setDormant(true);
-  if (src.tag() != root->tag()) root->setTag(src.tag());
-  root->setActive(src.activeSelf());
-  root->transform().setLocalPosition(src.transform().localPosition());
-  root->transform().setLocalRotation(src.transform().localRotation());
-  root->transform().setLocalScale(src.transform().localScale());
-  ctx.objects.emplace(src.handleId(), root->ref());
-  pairs.emplace_back(&src, root);
-  for (size_t i = 0; i < src.childCount(); ++i)
-    if (GameObject* c = src.child(i)) mirror.copy(*c, root->ref());
+  std::vector<GameObject*> roots;
+  roots.reserve(sources.size());
+  for (auto& [src, parent] : sources) {
+    GameObject* root = world.createObject(src->name(), scene, parent);
+    root->setDormant(true);
+    if (src->tag() != root->tag()) root->setTag(src->tag());
+    root->setActive(src->activeSelf());
+    root->transform().setLocalPosition(src->transform().localPosition());
+    root->transform().setLocalRotation(src->transform().localRotation());
+    root->transform().setLocalScale(src->transform().localScale());
+    ctx.objects.emplace(src->handleId(), root->ref());
+    pairs.emplace_back(src, root);
+    for (size_t i = 0; i < src->childCount(); ++i)
+      if (GameObject* c = src->child(i)) mirror.copy(*c, root->ref());
+    roots.push_back(root);
+  }
 
-  std::vector<std::pair<Component*, Component*>> comps;
-  comps.reserve(components);
+  struct Made {
+    const Component* source;
+    GameObject* copy;
+    uint64_t order;  // the source's creation order, when it counts
+  };
+  std::vector<Made> order;
+  order.reserve(components);
   for (auto& [s, d] : pairs)
-    for (auto& c : s->components()) {
-      if (c->destroyed()) continue;
-      Component* nc = d->addComponent(c->type());
-      if (!nc) continue;
-      nc->setEnabled(c->enabled());
-      ctx.components.emplace(c->handleId(), nc);
-      comps.emplace_back(c.get(), nc);
-    }
+    for (auto& c : s->components())
+      if (!c->destroyed()) order.push_back({c.get(), d, creationOrder ? world.creationOrder(*c) : 0});
+  // Tree order already, but for a prefab's copy given components of its own.
+  auto earlier = [](const Made& a, const Made& b) { return a.order < b.order; };
+  if (creationOrder && !std::is_sorted(order.begin(), order.end(), earlier))
+    std::stable_sort(order.begin(), order.end(), earlier);
+  std::vector<std::pair<const Component*, Component*>> comps;
+  comps.reserve(components);
+  for (const Made& m : order) {
+    Component* nc = m.copy->addComponent(m.source->type());
+    if (!nc) continue;
+    nc->setEnabled(m.source->enabled());
+    ctx.components.emplace(m.source->handleId(), nc);
+    comps.emplace_back(m.source, nc);
+  }
   // 2. fields, with references remapped into the copy
   for (auto& [s, d] : comps) s->type().copyFields(d, s, ctx);
-  if (!dormant) root->setDormant(false);
-  return root;
+  if (!dormant)
+    for (GameObject* r : roots) r->setDormant(false);
+  return roots;
+}
+
+}  // namespace
+
+GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant) {
+  return copyTrees({{&src, parent}}, scene, dormant, /*creationOrder=*/false)[0];
+}
+
+std::vector<GameObject*> copyScene(const std::vector<GameObject*>& roots, SceneId scene) {
+  std::vector<std::pair<GameObject*, ObjectRef>> sources;
+  sources.reserve(roots.size());
+  for (GameObject* r : roots) sources.emplace_back(r, ObjectRef());
+  return copyTrees(sources, scene, /*dormant=*/true, /*creationOrder=*/true);
 }
 
 }  // namespace tr

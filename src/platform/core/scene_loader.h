@@ -55,5 +55,10 @@ class SceneLoader {
 // inside the copied tree point to the copies; others stay. The copy wakes
 // (its creation moments run) once it is complete, unless `dormant`.
 GameObject* copyObject(GameObject& src, ObjectRef parent, SceneId scene, bool dormant = false);
+// Copies a scene's roots (a template of the scene, built once) as dormant
+// roots of `scene`, as building the scene's file would make them: references
+// between the roots point to the copies, and components are made in the
+// order the template's were.
+std::vector<GameObject*> copyScene(const std::vector<GameObject*>& roots, SceneId scene);
 
 }  // namespace tr

@@ -12,6 +12,40 @@ SceneManager::SceneManager(const AssetSource& assets, std::string sceneDir)
     : assets_(&assets), dir_(std::move(sceneDir)) {}
 
 SceneManager::~SceneManager() {
+  // The templates are the world's objects: they go with it.
+}
+
+// A scene loaded once is built from its document; loaded again from the
+// same parse, it is built once more, as a template (never woken, outside
+// every scene), and from then on every load copies the template: copying
+// costs a fraction of reading the document's objects, fields and
+// references again. A changed file gets a new parse, which starts over.
+bool SceneManager::buildScene(int index, const std::shared_ptr<const nlohmann::json>& doc, const std::string& file,
+                              SceneId id, std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
+  World& world = *World::current();
+  Kept& kept = kept_[index];
+  std::vector<GameObject*> tpl;
+  bool whole = kept.doc == doc && !kept.roots.empty();
+  for (const ObjectRef& r : kept.roots) {
+    GameObject* o = r.get();
+    whole = whole && o;
+    if (o) tpl.push_back(o);
+  }
+  if (kept.doc != doc || !whole) {
+    for (GameObject* o : tpl) world.destroyNow(o);
+    const bool again = kept.doc == doc;
+    kept = Kept{doc, {}};
+    if (!again) return SceneLoader::build((*doc)["objects"], file, id, roots, errors);
+    tpl.clear();
+    if (!SceneLoader::build((*doc)["objects"], file, /*scene=*/0, tpl, errors)) {
+      kept = Kept{};
+      return false;
+    }
+    for (GameObject* o : tpl) kept.roots.push_back(o->ref());
+    if (tpl.empty()) return true;
+  }
+  roots = copyScene(tpl, id);
+  return true;
 }
 
 void SceneManager::setBuildList(std::vector<std::string> names) { build_ = std::move(names); }
@@ -113,7 +147,7 @@ bool SceneManager::loadNow(int index) {
   SceneId id = nextId_++;
   std::vector<GameObject*> roots;
   std::vector<std::string> errors;
-  if (!SceneLoader::build(doc["objects"], file, id, roots, errors)) return reject(errors);
+  if (!buildScene(index, parsed, file, id, roots, errors)) return reject(errors);
 
   // Unload: disable everything of the old scene, then destroy it.
   if (active_) {

@@ -3,10 +3,13 @@
 // holds objects which survive loads. A load asked for during a frame
 // happens at the end of that frame: every object of the old scene is
 // disabled, then destroyed (its routines and delayed calls go with it), and
-// the new scene's objects are created. A scene file that fails to load is
+// the new scene's objects are created (from the second load of an unchanged
+// file on, copied from a template of the scene kept for the run). A scene file that fails to load is
 // rejected whole; the current scene stays and the log says why.
 #pragma once
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +61,15 @@ class SceneManager {
 
  private:
   static constexpr SceneId kPersistent = 1;
+  // Per build index: the parse the scene was last built from and, once it
+  // was loaded twice from that parse, the roots of its template.
+  struct Kept {
+    std::shared_ptr<const nlohmann::json> doc;
+    std::vector<ObjectRef> roots;
+  };
+  std::map<int, Kept> kept_;
+  bool buildScene(int index, const std::shared_ptr<const nlohmann::json>& doc, const std::string& file, SceneId id,
+                  std::vector<GameObject*>& roots, std::vector<std::string>& errors);
   const AssetSource* assets_;
   std::string dir_;
   std::vector<std::string> build_;

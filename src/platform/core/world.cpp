@@ -161,6 +161,10 @@ void World::registerComponent(Component* c) {
   ++liveComponents_;
 }
 
+uint64_t World::creationOrder(const Component& c) const {
+  return c.handleId().empty() ? 0 : compOrder_[c.handleId().index - 1];
+}
+
 void World::unregisterComponent(Component* c) {
   if (c->id_.empty()) return;
   comps_.erase(SlotKey{c->id_.index - 1, c->id_.gen});
@@ -307,9 +311,13 @@ void World::destroyNow(GameObject* root) {
   // 1. disable the whole tree, 2. destroy moments parent first, 3. free.
   root->destroying_ = true;
   root->refreshActive(root->parentActive());
-  root->visit([](GameObject& o) { o.destroying_ = true; });
   std::vector<GameObject*> order;
-  root->visit([&](GameObject& o) { order.push_back(&o); });
+  order.swap(destroyOrder_);  // its room from the last unload (a nested call gets none)
+  order.clear();
+  root->visit([&](GameObject& o) {
+    o.destroying_ = true;
+    order.push_back(&o);
+  });
   for (GameObject* o : order)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -333,6 +341,8 @@ void World::destroyNow(GameObject* root) {
     --liveObjects_;
     dead.reset();
   }
+  order.clear();
+  if (order.capacity() > destroyOrder_.capacity()) destroyOrder_.swap(order);
 }
 
 }  // namespace tr

@@ -66,6 +66,10 @@ class World {
   void runPostRender(GameObject& cameraObject);
   void flushDestroyed(double gameTime);
 
+  // When the component was made, relative to the others (components run
+  // their moments in this order).
+  uint64_t creationOrder(const Component& c) const;
+
   size_t objectCount() const { return liveObjects_; }
   size_t componentCount() const { return liveComponents_; }
 
@@ -110,6 +114,7 @@ class World {
   std::vector<HandleId> pendingStart_;
   std::vector<ObjectRef> rootList_;
   std::vector<ObjectRef> destroyQueue_;
+  std::vector<GameObject*> destroyOrder_;  // destroyNow's list, kept for its room
   std::vector<HandleId> destroyComponents_;
   std::vector<Timed> timedDestroys_;
   size_t liveObjects_ = 0, liveComponents_ = 0;

@@ -11,7 +11,15 @@ TR_REGISTER(SphereCollider)
 TR_REGISTER(CapsuleCollider)
 TR_REGISTER(MeshCollider)
 
-RigidBody* Collider::attachedRigidBody() const { return gameObject().getComponentInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidBody() const {
+  // RigidBody is final, so its exact type tells it: no cast per component
+  // of every object up the chain (a level asks this for each of its colliders).
+  const TypeInfo* rigid = &RigidBody::staticType();
+  for (const GameObject* o = &gameObject(); o; o = o->parent().get())
+    for (auto& c : o->components())
+      if (&c->type() == rigid && !c->destroyed()) return static_cast<RigidBody*>(c.get());
+  return nullptr;
+}
 
 void Collider::onEnable() {
   if (auto* b = PhysicsBridge::current()) b->colliderChanged(*this);

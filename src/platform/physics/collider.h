@@ -25,6 +25,7 @@ class Collider : public Component {
   // Backend link.
   uint32_t bodyId = 0;
   bool shapeDirty = true;  // the backend rebuilds the shape
+  bool syncQueued = false;  // waiting in the backend's list of changed colliders
 
   void onEnable() override;
   void onDisable() override;

@@ -157,6 +157,14 @@ void PhysicsSystem::colliderChanged(Collider& c) {
     Record& r = bodies_[c.bodyId];
     if (r.kind != Kind::Dynamic) world_->setEnabled(c.bodyId, false);
   }
+  queue(c);
+}
+
+// Once per sync: a collider switched off and on again before it (a copy
+// waking, then a coin group set up) is built once, not once per switch.
+void PhysicsSystem::queue(Collider& c) {
+  if (c.syncQueued) return;
+  c.syncQueued = true;
   dirtyColliders_.push_back(&c);
 }
 
@@ -165,11 +173,22 @@ void PhysicsSystem::colliderReshaped(Collider& c) {
   // colliders are read when the body is built.
   if (auto it = bodies_.find(c.bodyId); it != bodies_.end() && it->second.kind == Kind::Static &&
                                         it->second.collider.get() == &c)
-    dirtyColliders_.push_back(&c);
+    queue(c);
 }
 
 void PhysicsSystem::colliderDestroyed(Collider& c) {
-  if (c.bodyId && bodies_.count(c.bodyId) && bodies_[c.bodyId].kind != Kind::Dynamic) removeBody(c.bodyId);
+  auto it = c.bodyId ? bodies_.find(c.bodyId) : bodies_.end();
+  if (it != bodies_.end() && it->second.kind == Kind::Static) {
+    // Parked, not removed: the same scenery built again (a level loaded
+    // once more) takes its body back. The collider belonged to no rigid
+    // body when its body was built; one added since was marked by its own
+    // enabling.
+    const uint32_t id = c.bodyId;
+    world_->parkBody(id);
+    eraseRecord(id);
+    return;
+  }
+  if (it != bodies_.end() && it->second.kind != Kind::Dynamic) removeBody(c.bodyId);
   if (RigidBody* rb = c.attachedRigidBody()) dirtyBodies_.push_back(rb);
 }
 
@@ -298,6 +317,7 @@ void PhysicsSystem::sync() {
   for (auto& ref : cols) {
     Collider* c = ref.get();
     if (!c) continue;
+    c->syncQueued = false;
     if (RigidBody* rb = c->attachedRigidBody()) {
       // a collider that belonged to a static body before gets its own body removed
       if (c->bodyId && bodies_.count(c->bodyId) && bodies_[c->bodyId].kind == Kind::Static) removeBody(c->bodyId);
@@ -307,6 +327,12 @@ void PhysicsSystem::sync() {
     if (c->bodyId && bodies_.count(c->bodyId) && bodies_[c->bodyId].kind == Kind::Static) removeBody(c->bodyId);
     c->bodyId = 0;
     if (c->isActiveAndEnabled()) buildStatic(*c);
+  }
+  // The list keeps its room for the next load's colliders (a level's
+  // thousand, queued one by one).
+  if (dirtyColliders_.empty()) {
+    cols.clear();
+    dirtyColliders_.swap(cols);
   }
   std::vector<Ref<RigidBody>> rbs;
   rbs.swap(dirtyBodies_);
@@ -463,6 +489,7 @@ void PhysicsSystem::fixedStep(float dt) {
   sync();
   pushPoses();
   sync();  // reshaped colliders found while pushing
+  world_->dropParked();  // scenery of an unloaded scene that no new collider took back
   driveCars(dt);
   world_->step(dt);
   pullPoses();

@@ -86,6 +86,7 @@ class PhysicsSystem : public EngineSystem, public PhysicsBridge, public Transfor
   // dynamic bodies and of followed objects.
   void addRecord(uint32_t id, const Record& r);
   void eraseRecord(uint32_t id);
+  void queue(Collider& c);
   void sync();
   void rebuild(RigidBody& rb);
   void buildStatic(Collider& c);

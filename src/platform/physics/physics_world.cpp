@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/physics/bullet_math.h"
@@ -83,7 +86,7 @@ PhysicsWorld::Impl::~Impl() {
     v.inWorld = false;
   });
   bodies.forEach([&](BodyId, BodyRecord& b) {
-    if (b.enabled) world.removeRigidBody(b.rb.get());
+    if (inWorld(b)) world.removeRigidBody(b.rb.get());
   });
 }
 
@@ -136,10 +139,125 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::refreshInWorld(BodyRecord& b) {
+  if (b.hidden) takeOut(b);  // its new mode may not be a static one
   if (!b.enabled) return;
   wakeTouching(b.rb.get());
   world.removeRigidBody(b.rb.get());
   addToWorld(b);
+}
+
+void PhysicsWorld::Impl::hide(BodyRecord& b) {
+  wakeTouching(b.rb.get());
+  if (b.dynamic() || b.kinematic) {
+    world.removeRigidBody(b.rb.get());
+    return;
+  }
+  // What removing the proxy would do to its pairs, without the tree update.
+  btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
+  btOverlappingPairCache* pairs = world.getBroadphase()->getOverlappingPairCache();
+  pairs->cleanProxyFromPairs(proxy, &dispatcher);
+  pairs->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+  proxy->m_collisionFilterGroup = 0;
+  proxy->m_collisionFilterMask = 0;
+  b.hidden = true;
+}
+
+void PhysicsWorld::Impl::show(BodyRecord& b) {
+  if (b.hidden && !b.dynamic() && !b.kinematic) {
+    int group, mask;
+    filterFor(b, group, mask);
+    btBroadphaseProxy* proxy = b.rb->getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    b.hidden = false;
+    return;
+  }
+  takeOut(b);
+  addToWorld(b);
+}
+
+void PhysicsWorld::Impl::takeOut(BodyRecord& b) {
+  if (!b.hidden) return;
+  world.removeRigidBody(b.rb.get());
+  b.hidden = false;
+}
+
+size_t PhysicsWorld::Impl::parkHash(ShapeKind kind, const btVector3& o) {
+  std::hash<btScalar> h;
+  size_t v = size_t(kind);
+  for (int i = 0; i < 3; ++i) v = v * 1000003u ^ h(o[i]);
+  return v;
+}
+
+namespace {
+
+// The signature of a static body of one shape that may be parked and handed
+// back; none for others (a mesh without its source cannot be told apart
+// without comparing its triangles).
+std::optional<StaticSignature> signatureOf(const BodyDesc& d, float friction, float restitution) {
+  if (d.shapes.size() != 1 || d.mass != 0.0f || d.kinematic || !d.enabled) return std::nullopt;
+  const ShapeDesc& s = d.shapes[0];
+  if (s.kind == ShapeKind::Mesh && !s.meshSource) return std::nullopt;
+  StaticSignature g;
+  g.kind = s.kind;
+  g.halfExtents = s.halfExtents;
+  g.scale = s.scale;
+  g.center = s.center;
+  g.radius = s.radius;
+  g.height = s.height;
+  if (s.kind == ShapeKind::Mesh) {
+    g.meshSource = s.meshSource;
+    g.meshSourceVersion = s.meshSourceVersion;
+    g.meshSourceScale = s.meshSourceScale;
+  }
+  g.friction = friction;
+  g.restitution = restitution;
+  g.trigger = d.trigger;
+  return g;
+}
+
+bool sameSignature(const StaticSignature& a, const StaticSignature& b) {
+  if (a.kind != b.kind || a.trigger != b.trigger || a.friction != b.friction || a.restitution != b.restitution ||
+      a.center != b.center || a.scale != b.scale)
+    return false;
+  switch (a.kind) {
+    case ShapeKind::Box: return a.halfExtents == b.halfExtents;
+    case ShapeKind::Sphere: return a.radius == b.radius;
+    case ShapeKind::Capsule: return a.radius == b.radius && a.height == b.height;
+    case ShapeKind::Mesh:
+      return a.meshSourceVersion == b.meshSourceVersion && a.meshSourceScale == b.meshSourceScale &&
+             !a.meshSource.expired() && a.meshSource.lock() == b.meshSource.lock();
+  }
+  return false;
+}
+
+}  // namespace
+
+BodyId PhysicsWorld::Impl::reclaim(const BodyDesc& desc, const btTransform& pose, uint64_t user) {
+  const float friction = std::isfinite(desc.friction) ? std::max(0.0f, desc.friction) : 0.8f;
+  const float restitution = std::isfinite(desc.restitution) ? std::clamp(desc.restitution, 0.0f, 1.0f) : 0.0f;
+  std::optional<StaticSignature> want = signatureOf(desc, friction, restitution);
+  if (!want) return 0;
+  auto [from, to] = parked.equal_range(parkHash(want->kind, pose.getOrigin()));
+  for (auto it = from; it != to; ++it) {
+    BodyRecord* old = bodies.get(it->second);
+    if (!old || !old->signature || !sameSignature(*old->signature, *want) || !(old->rb->getWorldTransform() == pose))
+      continue;
+    const BodyId oldId = it->second;
+    BodyId id = bodies.insert(BodyRecord{});
+    if (!id) return 0;
+    parked.erase(it);
+    BodyRecord& b = *bodies.get(id);
+    b = std::move(*bodies.get(oldId));
+    bodies.erase(oldId);
+    b.parked = false;
+    b.user = user;
+    b.rb->setUserIndex(static_cast<int>(id));
+    b.enabled = true;
+    show(b);
+    return id;
+  }
+  return 0;
 }
 
 void PhysicsWorld::Impl::wakeTouching(const btCollisionObject* object) {
@@ -172,6 +290,9 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
   glm::quat rotation = desc.rotation;
   if (!normalised(rotation)) Log::warning(kLog, who + ": rotation is not a valid quaternion; using identity");
 
+  if (!w.parked.empty())
+    if (BodyId again = w.reclaim(desc, toBt(desc.position, rotation), desc.user)) return again;
+
   BodyRecord b;
   b.mass = desc.mass;
   b.kinematic = desc.kinematic;
@@ -191,6 +312,7 @@ BodyId PhysicsWorld::addBody(const BodyDesc& desc) {
   info.m_startWorldTransform = toBt(desc.position, rotation);
   info.m_friction = std::isfinite(desc.friction) ? std::max(0.0f, desc.friction) : 0.8f;
   info.m_restitution = std::isfinite(desc.restitution) ? std::clamp(desc.restitution, 0.0f, 1.0f) : 0.0f;
+  b.signature = signatureOf(desc, info.m_friction, info.m_restitution);
   b.rb = std::make_unique<btRigidBody>(info);
   w.applyMode(b);
 
@@ -213,12 +335,63 @@ void PhysicsWorld::removeBody(BodyId id) {
   if (b->enabled) {
     w.wakeTouching(b->rb.get());
     w.world.removeRigidBody(b->rb.get());
+  } else {
+    w.takeOut(*b);
+  }
+  if (b->parked) {
+    auto [from, to] = w.parked.equal_range(Impl::parkHash(b->signature->kind, b->rb->getWorldTransform().getOrigin()));
+    for (auto it = from; it != to; ++it)
+      if (it->second == id) {
+        w.parked.erase(it);
+        break;
+      }
   }
   w.contacts.forget(id);
   w.bodies.erase(id);
 }
 
-bool PhysicsWorld::alive(BodyId id) const { return impl_->bodies.contains(id); }
+void PhysicsWorld::parkBody(BodyId id) {
+  Impl& w = *impl_;
+  BodyRecord* b = w.bodies.get(id);
+  if (!b || b->parked) return;
+  if (!b->signature || b->mass != 0.0f || b->kinematic || b->trigger != b->signature->trigger) {
+    removeBody(id);
+    return;
+  }
+  if (b->enabled) {
+    w.hide(*b);
+    b->enabled = false;
+  }
+  if (!b->hidden) {  // kept out of the world already
+    removeBody(id);
+    return;
+  }
+  w.contacts.forget(id);
+  b->parked = true;
+  b->user = 0;
+  w.parked.emplace(Impl::parkHash(b->signature->kind, b->rb->getWorldTransform().getOrigin()), id);
+}
+
+size_t PhysicsWorld::dropParked() {
+  Impl& w = *impl_;
+  if (w.parked.empty()) return 0;
+  std::vector<BodyId> ids;
+  ids.reserve(w.parked.size());
+  for (auto& [hash, id] : w.parked) ids.push_back(id);
+  w.parked.clear();
+  for (BodyId id : ids) {
+    if (BodyRecord* b = w.bodies.get(id)) b->parked = false;
+    removeBody(id);
+  }
+  return ids.size();
+}
+
+size_t PhysicsWorld::parkedCount() const { return impl_->parked.size(); }
+
+bool PhysicsWorld::alive(BodyId id) const {
+  const BodyRecord* b = impl_->bodies.get(id);
+  return b && !b->parked;
+}
 
 uint64_t PhysicsWorld::user(BodyId id) const {
   const BodyRecord* b = impl_->bodies.get(id);
@@ -252,7 +425,7 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   // from the jump.
   rb.setInterpolationWorldTransform(t);
   if (b->dynamic()) rb.activate(true);
-  if (b->enabled) w.world.updateSingleAabb(&rb);
+  if (Impl::inWorld(*b)) w.world.updateSingleAabb(&rb);
 }
 
 void PhysicsWorld::pose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
@@ -296,11 +469,10 @@ void PhysicsWorld::setEnabled(BodyId id, bool on) {
   if (!b || b->enabled == on) return;
   b->enabled = on;
   if (on) {
-    w.addToWorld(*b);
+    w.show(*b);
     if (b->dynamic()) b->rb->activate(true);
   } else {
-    w.wakeTouching(b->rb.get());
-    w.world.removeRigidBody(b->rb.get());
+    w.hide(*b);
     w.contacts.forget(id);
   }
   w.vehicleEnabled(id, on);

@@ -54,6 +54,18 @@ class PhysicsWorld {
   BodyId addBody(const BodyDesc& desc);
   // Also removes vehicles built on the body.
   void removeBody(BodyId id);
+  // Gives a body up like removeBody, but a static body of one shape is
+  // parked instead: it leaves every contact, event and ray at once, yet
+  // stays built, and addBody hands it back (under a new id) for a
+  // description with the same shape, pose, flags and surface. A level
+  // loaded again so gets its scenery back without a Bullet body being built
+  // or put into the broadphase. Like every resting static body, a body
+  // handed back pairs with bodies that move, not with ones asleep.
+  // dropParked() removes the parked bodies nobody asked for; the caller runs
+  // it before the next step.
+  void parkBody(BodyId id);
+  size_t dropParked();
+  size_t parkedCount() const;
   bool alive(BodyId id) const;
   uint64_t user(BodyId id) const;
   // False while Bullet has put the (dynamic) body to sleep; static and stale
@@ -74,7 +86,8 @@ class PhysicsWorld {
   void setKinematic(BodyId id, bool kinematic);
   bool kinematic(BodyId id) const;
   // Disabled bodies leave the broadphase (no contacts, events or ray hits) but
-  // keep their pose and settings; their vehicles pause with them.
+  // keep their pose and settings; their vehicles pause with them. (A static
+  // one stays in Bullet's tree with an empty filter, which nothing matches.)
   void setEnabled(BodyId id, bool enabled);
   bool enabled(BodyId id) const;
   void setTrigger(BodyId id, bool trigger);

@@ -2,6 +2,7 @@
 // Internal to src/platform/physics.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -40,6 +41,8 @@ struct PhysicsWorld::Impl {
   SlotMap<VehicleRecord> vehicles;
   ContactTracker contacts;
   std::vector<ContactEvent> events;
+  // Parked bodies by the hash of their pose and shape kind.
+  std::unordered_multimap<size_t, BodyId> parked;
 
   Impl();
   ~Impl();
@@ -51,6 +54,18 @@ struct PhysicsWorld::Impl {
   // filters follow, and wakes what rested on it. Contact pairs survive: the
   // next step finds them again.
   void refreshInWorld(BodyRecord& b);
+  // Takes a disabled body out of the world: a static one stays in the
+  // broadphase with an empty filter (hidden), others leave it. show() undoes
+  // either; inWorld() tells whether Bullet holds the body.
+  void hide(BodyRecord& b);
+  void show(BodyRecord& b);
+  static bool inWorld(const BodyRecord& b) { return b.enabled || b.hidden; }
+  // Out of the world entirely (a hidden body too), before its mode changes.
+  void takeOut(BodyRecord& b);
+  // A parked body matching the description, taken back under a new id; 0 when none.
+  BodyId reclaim(const BodyDesc& desc, const btTransform& pose, uint64_t user);
+  static size_t parkHash(ShapeKind kind, const btVector3& origin);
+
   // Wakes every body touching this one (before it vanishes or jumps away, so
   // sleepers resting on it do not hang in the air).
   void wakeTouching(const btCollisionObject* object);

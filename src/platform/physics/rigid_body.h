@@ -8,7 +8,7 @@
 
 namespace tr {
 
-class RigidBody : public Component {
+class RigidBody final : public Component {
  public:
   TR_COMPONENT(RigidBody)
   float mass = 1;
