@@ -65,6 +65,16 @@ json button(const std::string& name, float x, float y, float w, float h) {
   return {{"name", name}, {"components", {rect(x, y, w, h), {{"type", "Image"}}, {{"type", "Button"}}}}};
 }
 
+// Scene "S" with `panel` alone on a canvas, loaded; the panel's object, or
+// null when the scene did not load.
+GameObject* loadOnCanvas(TestEngine& t, const json& panel) {
+  t.writeScene("S", {{"name", "S"},
+                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
+  t.setScenes({"S"});
+  if (!t.engine->scenes().loadNow(0)) return nullptr;
+  return t.world().allRoots().front()->children().front().get();
+}
+
 TEST(LayoutCheck, NamesPanelAndControlForEachFault) {
   TestEngine t;
   json text = {{"name", "Caption"},
@@ -77,12 +87,8 @@ TEST(LayoutCheck, NamesPanelAndControlForEachFault) {
                  {button("Fine", 600, 300, 100, 60), button("OffRight", 1250, 300, 100, 60),
                   button("InNotch", 10, 300, 100, 60), button("Under", 200, 100, 100, 60),
                   button("Over", 250, 120, 100, 60), text}}};
-  t.writeScene("S", {{"name", "S"},
-                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
-  t.setScenes({"S"});
-  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  GameObject* p = loadOnCanvas(t, panel);
   UiScreen::setSafeInsets(Vec4(40, 0, 0, 0));  // window pixels; 1280 x 720 is canvas-sized
-  GameObject* p = t.world().allRoots().front()->children().front().get();
   ASSERT_NE(p, nullptr);
   std::set<std::string> found;
   for (const LayoutFault& f : checkPanelLayout(*p, "S/Panel")) {
@@ -120,11 +126,7 @@ TEST(LayoutCheck, ATextCutByItsCardAndAButtonOverAnotherText) {
                 {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
                                  {"sizeDelta", {0, 0}}}}},
                 {"children", {card("Card0", 100), card("Card1", 332), box, button("Restart", 596, 500, 152, 84)}}};
-  t.writeScene("S", {{"name", "S"},
-                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
-  t.setScenes({"S"});
-  ASSERT_TRUE(t.engine->scenes().loadNow(0));
-  GameObject* p = t.world().allRoots().front()->children().front().get();
+  GameObject* p = loadOnCanvas(t, panel);
   ASSERT_NE(p, nullptr);
   std::set<std::string> found;
   for (const LayoutFault& f : checkPanelLayout(*p, "S/Panel"))
@@ -153,11 +155,7 @@ TEST(LayoutCheck, TextsAndButtonsUnderACoverAreFaults) {
   json panel = fullPanel("Panel", {label("Title", rect(500, 650, 280, 50), "TITLE"), button("Play", 900, 640, 120, 60),
                                    label("Time", rect(500, 600, 280, 40), ""), label("Clear", rect(500, 300, 280, 50), "OK"),
                                    button("Fine", 100, 100, 120, 60)});
-  t.writeScene("S", {{"name", "S"},
-                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
-  t.setScenes({"S"});
-  ASSERT_TRUE(t.engine->scenes().loadNow(0));
-  GameObject* p = t.world().allRoots().front()->children().front().get();
+  GameObject* p = loadOnCanvas(t, panel);
   ASSERT_NE(p, nullptr);
   const std::vector<LayoutCover> banner = {{"the 320x50 banner at the top", UiRect{320, 620, 640, 100}}};
   std::set<std::string> found;
@@ -192,10 +190,7 @@ TEST(LayoutCheck, TheWalkSeesTheBannerShownAndOpensWhatAButtonOpens) {
   json menu = fullPanel("Menu", {close, button("Item", 100, 400, 300, 60)}, false);
   json panel = fullPanel("Panel", {label("Heading", rect(440, 640, 400, 60), "HEADING"),
                                    label("Caption", rect(150, 410, 200, 40), "CAPTION"), open, menu});
-  t.writeScene("S", {{"name", "S"},
-                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
-  t.setScenes({"S"});
-  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  ASSERT_NE(loadOnCanvas(t, panel), nullptr);
   auto banner = ads.primary().createBanner("tra-test:b", BannerSize{320, 50}, BannerAnchor::Top);
   banner->load();
   banner->show();
@@ -220,12 +215,9 @@ TEST(LayoutCheck, AControlInTheNotchIsOutsideTheSafeArea) {
                 {"components", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
                                  {"sizeDelta", {0, 0}}, {"anchoredPosition", {-40, 0}}}}},
                 {"children", {button("Back", 0, 600, 100, 60)}}};
-  t.writeScene("S", {{"name", "S"},
-                     {"objects", {{{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", {panel}}}}}});
-  t.setScenes({"S"});
-  ASSERT_TRUE(t.engine->scenes().loadNow(0));
+  GameObject* p = loadOnCanvas(t, panel);
+  ASSERT_NE(p, nullptr);
   UiScreen::setSafeInsets(Vec4(40, 0, 0, 0));
-  GameObject* p = t.world().allRoots().front()->children().front().get();
   const auto faults = checkPanelLayout(*p, "S/Panel");
   ASSERT_EQ(faults.size(), 1u);
   EXPECT_EQ(faults[0].control, "Back");
